@@ -1,0 +1,153 @@
+// Start-up sequence of every process of the program.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <memory>
+#include <random>
+
+#include "data/data.h"
+#include "launcher/cmdline.h"
+#include "launcher/modes.h"
+#include "platform/app.h"
+#include "platform/process.h"
+#include "platform/settings_file.h"
+#include "platform/text.h"
+
+namespace bemo {
+
+void ShowErrorBox(HWND owner, const std::wstring& text) {
+    MessageBoxW(owner, text.c_str(), kAppTitle, MB_OK | MB_ICONERROR);
+}
+
+namespace {
+
+constexpr wchar_t kAppClass[] = L"TApplication.bemo";
+
+LRESULT CALLBACK AppWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+HWND CreateApplicationWindow(HINSTANCE inst) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = AppWndProc;
+    wc.hInstance = inst;
+    wc.lpszClassName = kAppClass;
+    wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(1));
+    RegisterClassExW(&wc);
+    // Never shown: a hidden window has no taskbar button.
+    return CreateWindowExW(0, kAppClass, kAppTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0,
+                           0, nullptr, nullptr, inst, nullptr);
+}
+
+class SystemClock final : public Clock {
+public:
+    double Now() const override {
+        SYSTEMTIME st;
+        GetLocalTime(&st);
+        FILETIME ft;
+        SystemTimeToFileTime(&st, &ft);
+        ULARGE_INTEGER u;
+        u.LowPart = ft.dwLowDateTime;
+        u.HighPart = ft.dwHighDateTime;
+        // FILETIME counts 100 ns from 1601-01-01; day 0 of ours is 1899-12-30,
+        // 109205 days later.
+        const double days = static_cast<double>(u.QuadPart / 10000ULL) / 86400000.0;
+        return days - 109205.0;
+    }
+};
+
+class SystemRandom final : public RandomSource {
+public:
+    uint32_t Below(uint32_t bound) override {
+        std::uniform_int_distribution<uint32_t> d(0, bound - 1);
+        return d(gen_);
+    }
+
+private:
+    std::mt19937 gen_{static_cast<uint32_t>(GetTickCount64() ^ GetCurrentProcessId())};
+};
+
+int Run(HINSTANCE inst) {
+    // 1. The application and its title.
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES |
+                                             ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&icc);
+    AppContext ctx;
+    ctx.instance = inst;
+    ctx.appWindow = CreateApplicationWindow(inst);
+    ctx.exePath = win::ExePath();
+    ctx.args = CommandLine(ctx.exePath, win::ProcessCommandLine());
+
+    // 2. The data module with the shared result slot. No process of the
+    // program may run without its slot.
+    win::SharedSlot slot;
+    std::string slotError;
+    if (!slot.Open(slotError)) {
+        ShowErrorBox(ctx.appWindow, L"无法打开共享数据区 bemoMap:\r\n" + win::Widen(slotError));
+        return 2;
+    }
+    win::SystemAnsiCodec codec;
+    SystemClock clock;
+    SystemRandom random;
+    win::SettingsFile file(ctx.exePath);
+    DataEnv env;
+    env.slot = &slot;
+    env.file = &file;
+    env.clock = &clock;
+    env.codec = &codec;
+    env.random = &random;
+    auto data = std::make_unique<TdataM>(env);
+    ctx.data = data.get();
+
+    // 3. The instance guard of this mode word.
+    const int argc = ctx.args.Count();
+    const win::GuardResult guard = win::PassInstanceGuard(argc, ctx.args.Arg(1));
+    if (guard != win::GuardResult::Passed) {
+        SetWindowTextW(ctx.appWindow, L"");
+        return guard == win::GuardResult::NameTooLong ? 3 : 0;
+    }
+
+    // 4./5. The window of the mode.
+    bool mainWindow = false;
+    if (argc == 0) {
+        mainWindow = CreateTrayForm(ctx);
+    } else {
+        const std::string& mode = ctx.args.Arg(1);
+        if (mode == "remind")
+            RunReminder(ctx);
+        else if (mode == "passwd")
+            RunPasswordDialog(ctx);
+        else if (mode == "alset")
+            mainWindow = CreateSettingsDialog(ctx);
+        else if (mode == "rest")
+            mainWindow = CreateRestWindow(ctx);
+    }
+
+    // 6. The message loop, entered only when a main window exists.
+    int code = 0;
+    if (mainWindow) {
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        code = static_cast<int>(msg.wParam);
+    }
+    // 7. The end: the data module goes first, then the slot's view.
+    data.reset();
+    if (ctx.appWindow) DestroyWindow(ctx.appWindow);
+    return code;
+}
+
+} // namespace
+} // namespace bemo
+
+int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const int code = bemo::Run(inst);
+    if (SUCCEEDED(com)) CoUninitialize();
+    return code;
+}

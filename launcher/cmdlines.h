@@ -1,0 +1,30 @@
+// The command lines that the tray service builds for its children. Every
+// builder returns the exact text of one row of the program's table of child
+// command lines (UTF-8). `exe` is the executable's full path; builders quote
+// it. A text put inside double quotes cannot itself hold a double quote (the
+// grammar has no escape), so each " in it becomes the typographic ” and
+// every argument keeps its position.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bemo::cmdlines {
+
+std::string QuotedExe(std::string_view exe);
+// Replaces every ASCII double quote by U+201D so the text fits between quotes.
+std::string SafeText(std::string_view text);
+
+std::string Password(std::string_view exe);           // {exe} passwd aa
+std::string Settings(std::string_view exe);           // {exe} alset  (trailing space)
+std::string Pause(std::string_view exe);              // {exe} alset 1
+std::string WrongPassword(std::string_view exe, int slotValue);
+std::string About(std::string_view exe, std::string_view aboutText);
+std::string PowerReminder(std::string_view exe, int ibrmts, std::string_view modeName,
+                          std::string_view sremind, std::string_view srmpic);
+std::string RestReminder(std::string_view exe, int ibrmts, int irmts, std::string_view sremind,
+                         std::string_view srmpic);
+std::string Rest(std::string_view exe, int irmts, std::string_view sremind, std::string_view srmpic,
+                 std::string_view srunprg);
+
+} // namespace bemo::cmdlines

@@ -1,0 +1,114 @@
+#include "platform/process.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "launcher/guard.h"
+#include "platform/text.h"
+
+namespace bemo::win {
+
+namespace {
+constexpr wchar_t kSlotName[] = L"bemoMap";
+}
+
+SharedSlot::~SharedSlot() {
+    // The view goes with the data module; the block handle is kept until
+    // the process ends so a child's value outlives the child.
+    if (view_) UnmapViewOfFile(const_cast<int32_t*>(view_));
+}
+
+bool SharedSlot::Open(std::string& error) {
+    HANDLE h = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(int32_t), kSlotName);
+    if (!h) {
+        error = ErrorText(GetLastError());
+        return false;
+    }
+    void* v = MapViewOfFile(h, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(int32_t));
+    if (!v) {
+        error = ErrorText(GetLastError());
+        CloseHandle(h);
+        return false;
+    }
+    mapping_ = h;
+    view_ = static_cast<volatile int32_t*>(v);
+    return true;
+}
+
+int32_t SharedSlot::Read() const { return view_ ? *view_ : 0; }
+
+int32_t SharedSlot::Write(int32_t value) {
+    if (!view_) return 0;
+    const int32_t old = *view_;
+    if (old != value) *view_ = value;
+    return old;
+}
+
+GuardResult PassInstanceGuard(int argCount, std::string_view arg1) {
+    // The name is made of ANSI bytes, as the system stores mutex names
+    // created through the ANSI call.
+    SystemAnsiCodec codec;
+    const std::string arg1Ansi = codec.FromUtf8(arg1);
+    const auto name = GuardName(argCount, arg1Ansi);
+    if (!name) return GuardResult::NameTooLong;
+    HANDLE m = CreateMutexA(nullptr, FALSE, name->c_str());
+    const DWORD err = GetLastError();
+    if (m && err != ERROR_ALREADY_EXISTS) return GuardResult::Passed; // held until the process ends
+    if (m) CloseHandle(m);
+    if (HWND w = FindWindowA(nullptr, name->c_str())) {
+        if (IsIconic(w))
+            ShowWindow(w, SW_RESTORE);
+        else
+            BringWindowToTop(w);
+        SetForegroundWindow(w);
+    }
+    return GuardResult::Refused;
+}
+
+std::string ExePath() {
+    std::vector<wchar_t> buf(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        if (n < buf.size()) return Narrow(std::wstring_view(buf.data(), n));
+        buf.resize(buf.size() * 2);
+    }
+}
+
+std::string ExeFolder() {
+    std::string p = ExePath();
+    const size_t cut = p.find_last_of("\\/");
+    return cut == std::string::npos ? std::string() : p.substr(0, cut + 1);
+}
+
+std::string ProcessCommandLine() { return Narrow(GetCommandLineW()); }
+
+bool RunAndWait(std::string_view commandLine) {
+    std::wstring line = Widen(commandLine);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE,
+                        CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &si, &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return true;
+}
+
+bool StartDetached(std::string_view commandLine) {
+    std::wstring line = Widen(commandLine);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return true;
+}
+
+} // namespace bemo::win

@@ -1,0 +1,55 @@
+// The shared result slot, the instance guard and child processes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/ports.h"
+
+namespace bemo::win {
+
+// "bemoMap": 4 bytes of paging-file backed shared memory, mapped for the
+// life of the object (the block handle stays open until the process ends).
+class SharedSlot final : public SlotPort {
+public:
+    SharedSlot() = default;
+    ~SharedSlot() override;
+    SharedSlot(const SharedSlot&) = delete;
+    SharedSlot& operator=(const SharedSlot&) = delete;
+
+    // Creates or opens the block and maps its view; false (with the system's
+    // reason in `error`) when there is no slot.
+    bool Open(std::string& error);
+    int32_t Read() const override;
+    int32_t Write(int32_t value) override;
+
+private:
+    void* mapping_ = nullptr;
+    volatile int32_t* view_ = nullptr;
+};
+
+// Outcome of the instance guard.
+enum class GuardResult { Passed, Refused, NameTooLong };
+
+// Builds the guard name of a process ("ndmeu7euue833" without arguments,
+// "faa82s_" + argument 1 otherwise) and takes the named mutex, held until the
+// process ends. A second instance brings a window captioned with the guard
+// name forward, if some program made one, and is refused.
+GuardResult PassInstanceGuard(int argCount, std::string_view arg1);
+
+// Full path of the running executable (UTF-8) and its folder with a trailing
+// separator.
+std::string ExePath();
+std::string ExeFolder();
+// The process's own command line, UTF-8.
+std::string ProcessCommandLine();
+
+// Starts a child with the whole command line and waits for its end: new
+// process group, normal priority, no inherited handles, empty startup
+// information, no time limit. False if the child could not be started.
+bool RunAndWait(std::string_view commandLine);
+// Starts a child shown normally and does not wait (the reminders).
+bool StartDetached(std::string_view commandLine);
+
+} // namespace bemo::win

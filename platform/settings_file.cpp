@@ -1,0 +1,77 @@
+#include "platform/settings_file.h"
+
+#include <windows.h>
+
+#include "platform/text.h"
+
+namespace bemo::win {
+
+SettingsFile::SettingsFile(const std::string& exePath) {
+    const size_t cut = exePath.find_last_of("\\/");
+    path_ = (cut == std::string::npos ? std::string() : exePath.substr(0, cut + 1)) + "bemo.ini";
+}
+
+SettingsFile SettingsFile::AtPath(const std::string& path) {
+    SettingsFile f;
+    f.path_ = path;
+    return f;
+}
+
+std::optional<std::string> SettingsFile::Read() const {
+    HANDLE h = CreateFileW(Widen(path_).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(h, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 31)) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD got = 0;
+        if (!ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) got = 0;
+        bytes.resize(got);
+    }
+    CloseHandle(h);
+    return bytes;
+}
+
+WriteResult SettingsFile::Replace(std::string_view bytes) {
+    WriteResult result;
+    const std::wstring target = Widen(path_);
+    // A read-only settings file stays as it is: the user made it so.
+    const DWORD attrs = GetFileAttributesW(target.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY)) {
+        result.ok = false;
+        result.error = ErrorText(ERROR_ACCESS_DENIED);
+        return result;
+    }
+    const std::wstring temp = target + L".new";
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        result.ok = false;
+        result.error = ErrorText(GetLastError());
+        return result;
+    }
+    DWORD written = 0;
+    BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    DWORD err = ok ? 0 : GetLastError();
+    if (ok && written != bytes.size()) {
+        ok = FALSE;
+        err = ERROR_HANDLE_DISK_FULL;
+    }
+    if (ok && !FlushFileBuffers(h)) {
+        ok = FALSE;
+        err = GetLastError();
+    }
+    CloseHandle(h);
+    if (ok && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ok = FALSE;
+        err = GetLastError();
+    }
+    if (!ok) {
+        DeleteFileW(temp.c_str());
+        result.ok = false;
+        result.error = ErrorText(err);
+    }
+    return result;
+}
+
+} // namespace bemo::win

@@ -1,0 +1,25 @@
+// UTF-8 <-> UTF-16 and ANSI code page conversions at the Win32 boundary.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/ports.h"
+
+namespace bemo::win {
+
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view wide);
+
+// The system's ANSI code page (936 on a Chinese system).
+class SystemAnsiCodec final : public AnsiCodec {
+public:
+    std::string ToUtf8(std::string_view ansi) const override;
+    std::string FromUtf8(std::string_view utf8) const override;
+    bool IsLeadByte(unsigned char b) const override;
+};
+
+// The system's message for an error code, UTF-8, without trailing line break.
+std::string ErrorText(unsigned long code);
+
+} // namespace bemo::win
