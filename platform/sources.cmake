@@ -1,0 +1,4 @@
+list(APPEND BEMO_WIN_SOURCES
+  platform/text.cpp
+  platform/process.cpp
+  platform/settings_file.cpp)

@@ -1,0 +1,1 @@
+list(APPEND BEMO_APP_SOURCES resources/bemo.rc)
