@@ -4,4 +4,9 @@ list(APPEND BEMO_CORE_SOURCES
   launcher/guard.cpp)
 list(APPEND BEMO_APP_SOURCES
   launcher/bemo.cpp
-  launcher/modes_minimal.cpp)
+  launcher/minimal_window.cpp
+  launcher/minimal_tray.cpp
+  launcher/minimal_remind.cpp
+  launcher/minimal_passwd.cpp
+  launcher/minimal_alset.cpp
+  launcher/minimal_rest.cpp)

@@ -1,10 +1,8 @@
-// Plain windows of each mode's class, used until the full windows exist.
-// They close normally and never write to the result slot.
 #include <windows.h>
 
-#include "launcher/modes.h"
+#include "launcher/minimal_window.h"
 
-namespace bemo {
+namespace bemo::minimal {
 
 namespace {
 
@@ -12,6 +10,8 @@ LRESULT CALLBACK MinimalProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_DESTROY && GetPropW(hwnd, L"bemo.main")) PostQuitMessage(0);
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
+
+} // namespace
 
 HWND MakeWindow(AppContext& ctx, const wchar_t* cls, const wchar_t* caption, bool main) {
     WNDCLASSEXW wc{};
@@ -38,26 +38,4 @@ void RunModal(HWND w) {
     }
 }
 
-} // namespace
-
-bool CreateTrayForm(AppContext& ctx) {
-    return MakeWindow(ctx, L"Tfm_main", L"定时控制", true) != nullptr; // hidden
-}
-
-void RunReminder(AppContext& ctx) { RunModal(MakeWindow(ctx, L"Tfm_remind", L"提醒", false)); }
-
-void RunPasswordDialog(AppContext& ctx) { RunModal(MakeWindow(ctx, L"TPasswordDlg", L"密码确认对话窗", false)); }
-
-bool CreateSettingsDialog(AppContext& ctx) {
-    HWND w = MakeWindow(ctx, L"Tfm_alset", L"青禾定时设置", true);
-    if (w) ShowWindow(w, SW_SHOWNORMAL);
-    return w != nullptr;
-}
-
-bool CreateRestWindow(AppContext& ctx) {
-    HWND w = MakeWindow(ctx, L"Tfm_rest", L"休息", true);
-    if (w) ShowWindow(w, SW_SHOWNORMAL);
-    return w != nullptr;
-}
-
-} // namespace bemo
+} // namespace bemo::minimal
