@@ -1,0 +1,1 @@
+list(APPEND BEMO_WIN_SOURCES ui/window.cpp)
