@@ -1,3 +1,4 @@
+if(WIN32)
 add_executable(slot_tool support/slot_tool.cpp)
 target_link_libraries(slot_tool PRIVATE bemo_win)
 target_include_directories(slot_tool PRIVATE ${CMAKE_SOURCE_DIR})
@@ -10,3 +11,4 @@ bemo_test(launcher_tests
   LIBS bemo_win
   ARGS "$<TARGET_FILE:bemo>")
 add_dependencies(launcher_tests bemo slot_tool)
+endif()
