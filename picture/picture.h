@@ -1,0 +1,82 @@
+// A picture loaded from a file or from memory, drawn into a device context
+// either fitted into a rectangle (scaled up or down, proportions kept,
+// centred) or at its own size. Raster pictures keep their transparency;
+// EMF and WMF pictures stay vector metafiles.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "picture/raster.h"
+
+namespace bemo {
+
+class Picture {
+public:
+    Picture() = default;
+    ~Picture();
+    Picture(Picture&& other) noexcept;
+    Picture& operator=(Picture&& other) noexcept;
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    // Loads a file by its extension: .jpg/.jpeg, .gif, .bmp, .ico, .emf, .wmf
+    // (any case). On failure the picture is empty and `error` (if given)
+    // holds a UTF-8 text to show to the user.
+    bool LoadFile(std::string_view utf8Path, std::string* error = nullptr);
+    // A GIF image held in memory.
+    bool LoadGif(const void* data, size_t size, std::string* error = nullptr);
+    // A GIF image in an RCDATA resource of `module`.
+    bool LoadGifResource(HINSTANCE module, int resourceId, std::string* error = nullptr);
+
+    void Clear();
+    bool Empty() const { return width_ <= 0 || height_ <= 0; }
+    bool IsMetafile() const { return metafile_ != nullptr; }
+    // Size in pixels; metafiles at the screen's resolution.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // The pixels of a raster picture (premultiplied); empty for metafiles.
+    const Raster& Pixels() const { return raster_; }
+
+    // Scaled up or down to fit `box`, proportions kept, centred in it.
+    void DrawFit(HDC dc, const RECT& box) const;
+    // At its own size with its top-left corner at (x, y).
+    void Draw(HDC dc, int x, int y) const;
+    // Stretched to exactly `rect`.
+    void DrawStretched(HDC dc, const RECT& rect) const;
+
+    // A size x size icon of the picture (fitted, centred, transparency kept),
+    // or nullptr for an empty picture. The caller destroys it (DestroyIcon).
+    HICON CreateIcon(int size) const;
+
+private:
+    bool SetRaster(Raster&& raster);
+    bool LoadBitmapFile(const std::wstring& path, std::string& error);
+    bool LoadIconFile(const std::wstring& path, std::string_view bytes, std::string& error);
+    bool LoadEmfFile(const std::wstring& path, std::string& error);
+    bool LoadWmf(std::string_view bytes, std::string& error);
+    void ReleaseCache() const;
+
+    int width_ = 0;
+    int height_ = 0;
+    Raster raster_;
+    HENHMETAFILE metafile_ = nullptr;
+    // Drawing caches: the picture and its last scaled copy as DIB sections.
+    mutable HBITMAP full_ = nullptr;
+    mutable HBITMAP scaled_ = nullptr;
+    mutable int scaledWidth_ = 0;
+    mutable int scaledHeight_ = 0;
+};
+
+// An image list of imageSize x imageSize images with alpha from a strip
+// bitmap resource (32-bit, straight alpha, images side by side).
+// nullptr on failure; the caller destroys it (ImageList_Destroy).
+HIMAGELIST LoadImageStrip(HINSTANCE module, int bitmapId, int imageSize);
+// The same from a strip bitmap the caller holds (and still owns).
+HIMAGELIST ImageListFromStrip(HBITMAP strip, int imageSize);
+
+} // namespace bemo

@@ -1,0 +1,6 @@
+list(APPEND BEMO_CORE_SOURCES
+  picture/raster.cpp)
+list(APPEND BEMO_WIN_SOURCES
+  picture/decode_jpeg.cpp
+  picture/decode_gif.cpp
+  picture/picture.cpp)
