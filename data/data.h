@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/ports.h"
+#include "data/values.h"
 #include "data/wbase64.h"
 
 namespace bemo {
@@ -52,7 +54,18 @@ struct DataEnv {
     Clock* clock = nullptr;
     AnsiCodec* codec = nullptr;
     RandomSource* random = nullptr;
+    // The system's time separator and AM/PM designators, for reading times
+    // that earlier versions wrote in the user's format.
+    TimeWords timeWords;
 };
+
+// The stored form of the factory password, written by a load that finds
+// no password in the settings file.
+inline constexpr char kFactoryStoredPassword[] = "OT00MVo=";
+
+// Scrambles (direction 0) or unscrambles (direction 1) password bytes. The
+// key byte of a scramble is drawn uniformly from 0..254 from `random`.
+std::string ScrambleText(std::string_view bytes, int direction, RandomSource* random);
 
 class TdataM {
 public:
@@ -79,10 +92,40 @@ public:
     TalRec* AppendEntry(std::unique_ptr<TalRec> entry);
     void DeleteEntry(size_t index);
 
+    // Reads the settings file: the password, the tick period and, when
+    // `readEntries`, the schedule (without the entries that cannot act when
+    // `activeOnly`). A file without a password gets the factory password;
+    // returns false when that write failed (LoadError() gives the reason),
+    // having read everything else all the same.
+    bool LoadSettings(bool readEntries, bool activeOnly);
+    const std::string& LoadError() const { return loadError_; }
+
+    // Writes the schedule: every "ALSET_" section of the file is replaced by
+    // one section per entry in list order; the rest of the file stays as it
+    // is. The file is replaced in one step or, on failure, left as it was.
+    WriteResult SaveEntries();
+    // Stores a new settings password (its stored form on one line); nothing
+    // else in the file changes, and `edpwd` stays as loaded.
+    WriteResult ChangePassword(std::string_view plain);
+
+    // The stored form of a password given in UTF-8: its bytes in the system
+    // code page, scrambled with a fresh key, as Base64 text (with a CR LF
+    // after every 76 characters).
+    std::string EncodePassword(std::string_view plain);
+    // Whether a typed password (UTF-8) matches `edpwd`; an empty `edpwd`
+    // accepts every password.
+    bool CheckPassword(std::string_view typed) const;
+
     const DataEnv& Env() const { return env_; }
 
 private:
+    std::string ToAnsi(std::string_view utf8) const;
+    std::string FromAnsi(std::string_view ansi) const;
+    bool Representable(std::string_view utf8) const;
+
     DataEnv env_;
+    std::string loadError_;
+    bool passwordUnknown_ = false; // the file could not be read
 };
 
 } // namespace bemo

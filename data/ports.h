@@ -53,11 +53,20 @@ struct WriteResult {
 
 // The one settings file. Writers hand over the whole new content; the
 // implementation replaces the old file atomically (old or new, never less).
+// What a read of the settings file found.
+struct ReadResult {
+    enum class Status { Ok, Missing, Failed };
+    Status status = Status::Missing;
+    std::string bytes;  // the content when Ok
+    std::string error;  // the system's reason when Failed, UTF-8
+};
+
 class FileStore {
 public:
     virtual ~FileStore() = default;
-    // nullopt when the file does not exist or cannot be read.
-    virtual std::optional<std::string> Read() const = 0;
+    // Missing when the file does not exist; Failed when it exists but cannot
+    // be read (a writer must then leave it alone).
+    virtual ReadResult Read() const = 0;
     virtual WriteResult Replace(std::string_view bytes) = 0;
 };
 

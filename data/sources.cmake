@@ -1,3 +1,5 @@
 list(APPEND BEMO_CORE_SOURCES
   data/data.cpp
+  data/inifile.cpp
+  data/values.cpp
   data/wbase64.cpp)

@@ -70,6 +70,21 @@ private:
     std::mt19937 gen_{static_cast<uint32_t>(GetTickCount64() ^ GetCurrentProcessId())};
 };
 
+// The user's time separator and AM/PM designators, so that times written
+// in the user's format by earlier versions read back.
+TimeWords UserTimeWords() {
+    auto info = [](LCTYPE type) {
+        wchar_t buf[32] = {};
+        const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buf, 32);
+        return n > 1 ? win::Narrow(std::wstring_view(buf, static_cast<size_t>(n - 1))) : std::string();
+    };
+    TimeWords words;
+    words.separator = info(LOCALE_STIME);
+    words.am = info(LOCALE_S1159);
+    words.pm = info(LOCALE_S2359);
+    return words;
+}
+
 int Run(HINSTANCE inst) {
     // 1. The application and its title.
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES |
@@ -99,6 +114,7 @@ int Run(HINSTANCE inst) {
     env.clock = &clock;
     env.codec = &codec;
     env.random = &random;
+    env.timeWords = UserTimeWords();
     auto data = std::make_unique<TdataM>(env);
     ctx.data = data.get();
 

@@ -17,20 +17,42 @@ SettingsFile SettingsFile::AtPath(const std::string& path) {
     return f;
 }
 
-std::optional<std::string> SettingsFile::Read() const {
+ReadResult SettingsFile::Read() const {
+    ReadResult r;
     HANDLE h = CreateFileW(Widen(path_).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::string bytes;
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD err = GetLastError();
+        if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) return r; // Missing
+        r.status = ReadResult::Status::Failed;
+        r.error = ErrorText(err);
+        return r;
+    }
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(h, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 31)) {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
+    bool ok = GetFileSizeEx(h, &size) != FALSE;
+    DWORD err = ok ? 0 : GetLastError();
+    if (ok && size.QuadPart >= (1LL << 31)) {
+        ok = false;
+        err = ERROR_FILE_TOO_LARGE;
+    }
+    if (ok && size.QuadPart > 0) {
+        r.bytes.resize(static_cast<size_t>(size.QuadPart));
         DWORD got = 0;
-        if (!ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) got = 0;
-        bytes.resize(got);
+        if (!ReadFile(h, r.bytes.data(), static_cast<DWORD>(r.bytes.size()), &got, nullptr)) {
+            ok = false;
+            err = GetLastError();
+        }
+        r.bytes.resize(got);
     }
     CloseHandle(h);
-    return bytes;
+    if (!ok) {
+        r.bytes.clear();
+        r.status = ReadResult::Status::Failed;
+        r.error = ErrorText(err);
+        return r;
+    }
+    r.status = ReadResult::Status::Ok;
+    return r;
 }
 
 WriteResult SettingsFile::Replace(std::string_view bytes) {

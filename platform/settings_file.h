@@ -14,7 +14,7 @@ public:
     // A file at an explicit path (tools and tests).
     static SettingsFile AtPath(const std::string& path);
 
-    std::optional<std::string> Read() const override;
+    ReadResult Read() const override;
     // Writes the new content beside the old file, flushes it, and moves it
     // over the old one in one step. On failure the old file is untouched.
     WriteResult Replace(std::string_view bytes) override;

@@ -1,0 +1,177 @@
+#include "data/values.h"
+
+#include <cmath>
+
+namespace bemo {
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Hexadecimal digits (at least one) as a 32-bit pattern.
+std::optional<uint32_t> ParseHex(std::string_view digits) {
+    if (digits.empty()) return std::nullopt;
+    uint64_t v = 0;
+    for (char c : digits) {
+        const int d = HexDigit(c);
+        if (d < 0) return std::nullopt;
+        v = v * 16 + static_cast<uint64_t>(d);
+        if (v > 0xFFFFFFFFull) return std::nullopt;
+    }
+    return static_cast<uint32_t>(v);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Consumes `word` at `pos` (ASCII letters without regard to case).
+bool TakeWord(std::string_view text, size_t& pos, std::string_view word) {
+    if (word.empty() || text.size() - pos < word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (LowerAscii(text[pos + i]) != LowerAscii(word[i])) return false;
+    pos += word.size();
+    return true;
+}
+
+// -1 for an AM designator, 1 for PM, 0 for none.
+int TakeDesignator(std::string_view text, size_t& pos, const TimeWords& words) {
+    if (TakeWord(text, pos, words.am) || TakeWord(text, pos, "上午") || TakeWord(text, pos, "AM")) return -1;
+    if (TakeWord(text, pos, words.pm) || TakeWord(text, pos, "下午") || TakeWord(text, pos, "PM")) return 1;
+    return 0;
+}
+
+bool TakeSeparator(std::string_view text, size_t& pos, const TimeWords& words) {
+    if (pos < text.size() && text[pos] == ':') {
+        ++pos;
+        return true;
+    }
+    return TakeWord(text, pos, words.separator);
+}
+
+std::optional<int> TakeNumber(std::string_view text, size_t& pos) {
+    const size_t start = pos;
+    int v = 0;
+    while (pos < text.size() && IsDigit(text[pos])) {
+        if (pos - start >= 4) return std::nullopt;
+        v = v * 10 + (text[pos] - '0');
+        ++pos;
+    }
+    if (pos == start) return std::nullopt;
+    return v;
+}
+
+void SkipBlanks(std::string_view text, size_t& pos) {
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+}
+
+} // namespace
+
+std::optional<int32_t> ParseInteger(std::string_view text) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const auto v = ParseHex(text.substr(2));
+        if (!v) return std::nullopt;
+        return static_cast<int32_t>(*v);
+    }
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (!text.empty() && text[0] == '$') {
+        const auto v = ParseHex(text.substr(1));
+        if (!v) return std::nullopt;
+        const uint32_t pattern = negative ? 0u - *v : *v;
+        return static_cast<int32_t>(pattern);
+    }
+    if (text.empty()) return std::nullopt;
+    int64_t v = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) return std::nullopt;
+        v = v * 10 + (c - '0');
+        if (v > 2147483648LL) return std::nullopt;
+    }
+    if (negative) v = -v;
+    if (v > INT32_MAX || v < INT32_MIN) return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+int32_t IntegerOr(const std::optional<std::string>& value, int32_t fallback) {
+    if (!value) return fallback;
+    return ParseInteger(*value).value_or(fallback);
+}
+
+std::optional<double> ParseTimeOfDay(std::string_view text, const TimeWords& words) {
+    size_t pos = 0;
+    SkipBlanks(text, pos);
+    int ampm = TakeDesignator(text, pos, words);
+    SkipBlanks(text, pos);
+    const auto h = TakeNumber(text, pos);
+    if (!h || !TakeSeparator(text, pos, words)) return std::nullopt;
+    const auto m = TakeNumber(text, pos);
+    if (!m) return std::nullopt;
+    int s = 0;
+    if (TakeSeparator(text, pos, words)) {
+        const auto sec = TakeNumber(text, pos);
+        if (!sec) return std::nullopt;
+        s = *sec;
+    }
+    SkipBlanks(text, pos);
+    if (ampm == 0) ampm = TakeDesignator(text, pos, words);
+    SkipBlanks(text, pos);
+    if (pos != text.size()) return std::nullopt;
+    int hour = *h;
+    if (*m > 59 || s > 59) return std::nullopt;
+    if (ampm != 0) {
+        if (hour > 12) return std::nullopt;
+        if (ampm < 0 && hour == 12) hour = 0;
+        if (ampm > 0 && hour < 12) hour += 12;
+    } else if (hour > 23) {
+        return std::nullopt;
+    }
+    return (hour * 3600 + *m * 60 + s) / 86400.0;
+}
+
+double TimeOr(const std::optional<std::string>& value, double fallback, const TimeWords& words) {
+    if (!value) return fallback;
+    return ParseTimeOfDay(*value, words).value_or(fallback);
+}
+
+double TimeOfDayOf(double dateTime) {
+    if (!std::isfinite(dateTime)) return 0;
+    const double f = dateTime - std::floor(dateTime);
+    return f >= 1.0 ? 0.0 : f;
+}
+
+std::string FormatTimeOfDay(double days) {
+    long long ms = std::llround(TimeOfDayOf(days) * 86400000.0);
+    if (ms >= 86400000LL) ms = 86400000LL - 1;
+    const long long total = ms / 1000;
+    const int h = static_cast<int>(total / 3600);
+    const int m = static_cast<int>(total / 60 % 60);
+    const int s = static_cast<int>(total % 60);
+    std::string out = std::to_string(h);
+    out += ':';
+    out += static_cast<char>('0' + m / 10);
+    out += static_cast<char>('0' + m % 10);
+    out += ':';
+    out += static_cast<char>('0' + s / 10);
+    out += static_cast<char>('0' + s % 10);
+    return out;
+}
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+} // namespace bemo

@@ -1,0 +1,44 @@
+// How numbers and times of day are written to and read from the settings
+// file. Texts here are UTF-8 (already converted from the file's code page).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bemo {
+
+// The words a time of day may carry besides its digits. ':' and the
+// designators "AM"/"PM" and "上午"/"下午" are always understood; these add
+// the system's own time separator and designators (UTF-8; empty = none).
+struct TimeWords {
+    std::string separator;
+    std::string am;
+    std::string pm;
+};
+
+// An integer as the settings file holds it: decimal with an optional sign,
+// hexadecimal after "$" (sign allowed before it), or hexadecimal after
+// "0x"/"0X" when the text is longer than two characters. Hexadecimal gives
+// the 32-bit pattern (so "$FFFFFFFF" is -1). nullopt for anything else,
+// for an empty text and for values that do not fit in 32 bits.
+std::optional<int32_t> ParseInteger(std::string_view text);
+int32_t IntegerOr(const std::optional<std::string>& value, int32_t fallback);
+
+// A time of day as a fraction of a day from hours, minutes and optional
+// seconds, separated by ':' or the system's separator, with an optional
+// AM/PM designator before or after the time. nullopt when unreadable.
+std::optional<double> ParseTimeOfDay(std::string_view text, const TimeWords& words = TimeWords());
+double TimeOr(const std::optional<std::string>& value, double fallback, const TimeWords& words = TimeWords());
+
+// The time of day of `days` (its fraction) written as H:mm:ss, 24-hour.
+std::string FormatTimeOfDay(double days);
+
+// The fractional part of a date and time (its time of day), in [0, 1).
+double TimeOfDayOf(double dateTime);
+
+// ASCII letters a to z turned into upper case; every other byte as it is.
+std::string UpperAscii(std::string_view text);
+
+} // namespace bemo
