@@ -1,1 +1,1 @@
-list(APPEND BEMO_WIN_SOURCES ui/window.cpp)
+list(APPEND BEMO_WIN_SOURCES ui/window.cpp ui/controls.cpp)

@@ -1,5 +1,7 @@
 #include "ui/window.h"
 
+#include "ui/controls.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -100,6 +102,7 @@ std::vector<HWND> CreateControls(HWND form, const ControlSpec* specs, size_t cou
     out.reserve(count);
     const UINT dpi = SystemDpi();
     HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form, GWLP_HINSTANCE));
+    RegisterControlClasses(inst);
     for (size_t i = 0; i < count; ++i) {
         const ControlSpec& s = specs[i];
         HWND parent = s.parent >= 0 && static_cast<size_t>(s.parent) < out.size() ? out[static_cast<size_t>(s.parent)]

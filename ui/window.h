@@ -65,7 +65,7 @@ struct ControlSpec {
     int id;                     // control id (0 for static decoration)
     const wchar_t* text;
     int x, y, w, h;
-    DWORD style;                // WS_CHILD | WS_VISIBLE are added
+    DWORD style;                // WS_CHILD is added; WS_VISIBLE only if given
     DWORD exStyle = 0;
     const FontSpec* font = nullptr; // nullptr: the form's font
     int parent = -1;

@@ -1,0 +1,241 @@
+#include "alset/alset_controller.h"
+
+#include <utility>
+
+namespace bemo {
+
+namespace {
+constexpr int32_t kSlotCleared = 0;
+constexpr int32_t kSlotPausePage = 1;
+constexpr int32_t kSlotSaved = 100;
+constexpr int32_t kSlotPauseBase = 300;
+} // namespace
+
+AlsetController::AlsetController(TdataM& data, AlsetView& view, AlsetSystem& system, CommandLine args)
+    : data_(data), view_(view), system_(system), args_(std::move(args)) {}
+
+std::string AlsetController::FileNameOf(const std::string& text) const {
+    return EditorFileName(text, [this](const std::string& p) { return system_.FileExists(p); });
+}
+
+// ---------------------------------------------------------------------------
+// Start-up sequence, run when the window is shown and by 重载设置.
+void AlsetController::FormShow() {
+    data_.WriteSlot(kSlotCleared);
+
+    const PageChoice choice = ChoosePages(args_);
+    switch (choice.set) {
+    case PageSet::ScheduleAndPassword:
+        view_.ShowScheduleAndPasswordPages();
+        break;
+    case PageSet::Autostart:
+        // Nothing is asked: the value is written and the dialog ends, also
+        // when the Run key cannot be opened (after saying so).
+        if (!system_.SetRunValue(true)) view_.Notice(kRegistryErrorMessage);
+        view_.CloseWindow();
+        return;
+    case PageSet::SinglePage:
+        view_.ShowSinglePage(choice.page);
+        if (choice.page == kPagePause) data_.WriteSlot(kSlotPausePage);
+        break;
+    }
+    // The pause page alone needs neither the schedule nor the box.
+    if (data_.ReadSlot() == kSlotPausePage) return;
+
+    SetAutostartBox();
+    data_.LoadSettings(true, false);
+    FillRows();
+}
+
+void AlsetController::FillRows() {
+    rows_.clear();
+    view_.ClearRows();
+    for (const auto& e : data_.alList) {
+        data_.curAl = e.get();
+        rows_.push_back(e.get());
+        view_.AppendRow(FillListItem(data_, *e));
+    }
+    if (!rows_.empty()) {
+        view_.SelectAndFocusRow(0);
+        aviewClick();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Selection step: the row with the focus mark becomes the current entry and
+// fills the editors.
+void AlsetController::aviewClick() {
+    const int focused = view_.FocusedRow();
+    if (focused < 0 || static_cast<size_t>(focused) >= rows_.size()) return;
+    TalRec* e = rows_[static_cast<size_t>(focused)];
+    data_.curAl = e;
+
+    view_.SetModePosition(SafeMode(e->mode));
+    // Only 1 switches an entry off (the tray service runs every other
+    // value), so the box and the list's image agree with the tray.
+    view_.SetEnabledTicked(e->bstop != 1);
+    view_.SetTimes(e->dtm1, e->dtm2);
+    view_.SetSpinValue(AlsetView::kIbrmts, ClampSpin(e->ibrmts));
+    view_.SetSpinValue(AlsetView::kIrmts, ClampSpin(e->irmts));
+    view_.SetSpinValue(AlsetView::kIwrmts, ClampSpin(e->iwrmts));
+    view_.SetMemoText(StoredToMemo(e->sremind));
+
+    // An assignment that changes an editor's text runs its change handler,
+    // as a user's edit does; the music preview acts only for 休息, which the
+    // mode selector already shows.
+    if (view_.PictureText() != e->srmpic) {
+        view_.SetPictureText(e->srmpic);
+        srmpicChange();
+    }
+    if (view_.MusicText() != e->srunprg) {
+        view_.SetMusicText(e->srunprg);
+        srunprgChange();
+    }
+
+    // The preview shows this entry's picture or nothing. A picture that
+    // cannot be read leaves it empty, silently.
+    view_.ClearPreview();
+    const std::string name = FileNameOf(view_.PictureText());
+    if (Utf8Length(name) > 4) view_.LoadPreview(name);
+
+    modeChange();
+}
+
+void AlsetController::modeChange() { view_.ApplyLayout(LayoutForMode(view_.ModePosition())); }
+
+// Picture preview, on every change of the picture editor's text.
+void AlsetController::srmpicChange() {
+    const std::string name = FileNameOf(view_.PictureText());
+    if (Utf8Length(FileExtension(name)) <= 3) return;
+    if (!view_.LoadPreview(name)) {
+        // A name that does not load is dropped without a word; the emptied
+        // editor then has nothing more to show.
+        view_.SetPictureText("");
+        srmpicChange();
+    }
+}
+
+// Music preview, on every change of the music/program editor's text.
+void AlsetController::srunprgChange() {
+    if (view_.ModePosition() != AM_REMIND) return;
+    if (auto error = view_.OpenMusic(FileNameOf(view_.MusicText()))) view_.ErrorBox(*error);
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar.
+
+// 增加: a new switched-off entry of mode 0, current, in a new last row.
+void AlsetController::ToolButton1Click() {
+    auto e = std::make_unique<TalRec>();
+    e->mode = AM_NONE;
+    e->bstop = 1;
+    TalRec* added = data_.AppendEntry(std::move(e));
+    data_.curAl = added;
+    rows_.push_back(added);
+    view_.AppendRow(FillListItem(data_, *added));
+}
+
+// 删除: the selected row and its entry.
+void AlsetController::bbdelsetClick() {
+    const int selected = view_.SelectedRow();
+    if (selected < 0 || static_cast<size_t>(selected) >= rows_.size()) return;
+    const size_t i = static_cast<size_t>(selected);
+    data_.DeleteEntry(i); // clears curAl when it was this entry
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+    view_.RemoveRow(i);
+    view_.SetSaveEnabled(true);
+}
+
+// 修改确认: the editors into the current entry.
+void AlsetController::ToolButton3Click() {
+    size_t found = rows_.size();
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (data_.curAl && rows_[i] == data_.curAl) {
+            found = i;
+            break;
+        }
+    }
+    if (found == rows_.size()) {
+        view_.Notice(kEmptyItemMessage);
+        return;
+    }
+    TalRec& e = *data_.curAl;
+    e.mode = static_cast<uint8_t>(SafeMode(view_.ModePosition()));
+    e.dtm1 = view_.Time1();
+    e.dtm2 = view_.Time2();
+    e.ibrmts = view_.SpinValue(AlsetView::kIbrmts);
+    e.irmts = view_.SpinValue(AlsetView::kIrmts);
+    e.iwrmts = view_.SpinValue(AlsetView::kIwrmts);
+    e.sremind = MemoToStored(view_.MemoText());
+    e.srmpic = FileNameOf(view_.PictureText());
+    e.srunprg = FileNameOf(view_.MusicText());
+    e.bstop = view_.EnabledTicked() ? 0 : 1;
+    view_.SetRow(found, FillListItem(data_, e));
+    view_.SetSaveEnabled(true);
+}
+
+// 保存退出: every entry to the settings file, 100 for the tray service, end.
+void AlsetController::bbsvsetClick() {
+    data_.WriteSlot(kSlotSaved);
+    view_.SetSaveEnabled(false);
+    const WriteResult r = data_.SaveEntries();
+    if (!r) {
+        // Nothing was saved: the tray service must not reload, and every
+        // change stays on the screen for another try.
+        data_.WriteSlot(kSlotCleared);
+        view_.SetSaveEnabled(true);
+        view_.Notice("设置未能保存:\r\n" + r.error);
+        return;
+    }
+    view_.CloseWindow();
+}
+
+// 重载设置: the start-up sequence again, unchanged.
+void AlsetController::ToolButton5Click() { FormShow(); }
+
+// ---------------------------------------------------------------------------
+// Pause page: 300 + minutes for the tray service, then end.
+void AlsetController::bbstopClick() {
+    data_.WriteSlot(kSlotPauseBase + ClampSpin(view_.PauseMinutes()));
+    view_.CloseWindow();
+}
+
+// Password page.
+void AlsetController::bbpwdClick() {
+    const PasswordVerdict v =
+        attempts_.Check(view_.PasswordText(0), view_.PasswordText(1), view_.PasswordText(2),
+                        [this](const std::string& typed) { return data_.CheckPassword(typed); });
+    if (v != PasswordVerdict::Accepted) {
+        view_.Notice(PasswordMessage(v));
+        return;
+    }
+    const WriteResult r = data_.ChangePassword(view_.PasswordText(1));
+    if (!r) {
+        view_.Notice("新密码未能保存:\r\n" + r.error);
+        return;
+    }
+    view_.CloseWindow();
+}
+
+// Autostart.
+void AlsetController::SetAutostartBox() {
+    const AlsetSystem::RunValue state = system_.QueryRunValue();
+    if (state == AlsetSystem::RunValue::Unavailable) {
+        view_.SetAutostartEnabled(false);
+        return;
+    }
+    view_.SetAutostartEnabled(true);
+    const bool present = state == AlsetSystem::RunValue::Present;
+    if (view_.AutostartTicked() != present) {
+        // A change made here counts as a click: a present value is written
+        // again with the path of the executable now running.
+        view_.SetAutostartTicked(present);
+        chregautoClick();
+    }
+}
+
+void AlsetController::chregautoClick() {
+    if (!system_.SetRunValue(view_.AutostartTicked())) view_.Notice(kRegistryErrorMessage);
+}
+
+} // namespace bemo

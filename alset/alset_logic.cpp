@@ -1,0 +1,232 @@
+#include "alset/alset_logic.h"
+
+#include <cmath>
+
+namespace bemo {
+
+std::string MemoToStored(std::string_view memo) {
+    std::string out;
+    out.reserve(memo.size());
+    for (size_t i = 0; i < memo.size(); ++i) {
+        if (memo[i] == '\r' && i + 1 < memo.size() && memo[i + 1] == '\n') {
+            out += "\\n";
+            ++i;
+        } else {
+            out.push_back(memo[i]);
+        }
+    }
+    return out;
+}
+
+std::string StoredToMemo(std::string_view stored) {
+    std::string out;
+    out.reserve(stored.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '\\' && i + 1 < stored.size() && stored[i + 1] == 'n') {
+            out += "\r\n";
+            ++i;
+        } else {
+            out.push_back(stored[i]);
+        }
+    }
+    return out;
+}
+
+size_t Utf8Length(std::string_view utf8) {
+    size_t n = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+Hms SplitTimeOfDay(double t) {
+    constexpr int64_t kDayMs = 86400000;
+    int64_t ms = std::llround(t * static_cast<double>(kDayMs));
+    ms %= kDayMs;
+    if (ms < 0) ms += kDayMs;
+    const int64_t secs = ms / 1000;
+    return Hms{static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60)};
+}
+
+double TimeOfDay(int h, int m, int s) { return (h * 3600.0 + m * 60.0 + s) / 86400.0; }
+
+std::string ListTimeText(double t) {
+    const Hms x = SplitTimeOfDay(t);
+    char buf[16];
+    buf[0] = static_cast<char>('0' + x.h / 10);
+    buf[1] = static_cast<char>('0' + x.h % 10);
+    buf[2] = ':';
+    buf[3] = static_cast<char>('0' + x.m / 10);
+    buf[4] = static_cast<char>('0' + x.m % 10);
+    buf[5] = ':';
+    buf[6] = static_cast<char>('0' + x.s / 10);
+    buf[7] = static_cast<char>('0' + x.s % 10);
+    return std::string(buf, 8);
+}
+
+std::string EditorFileName(std::string_view text, const std::function<bool(const std::string&)>& exists) {
+    const std::string whole(text);
+    if (!whole.empty() && exists && exists(whole)) return whole;
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::string word;
+    bool quoted = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (c == ' ' && !quoted) break;
+        word.push_back(c);
+    }
+    return word;
+}
+
+std::string FileExtension(std::string_view path) {
+    const size_t cut = path.find_last_of("\\/:.");
+    if (cut == std::string_view::npos || path[cut] != '.') return {};
+    return std::string(path.substr(cut));
+}
+
+int ClampSpin(int64_t value) {
+    if (value < kSpinMin) return kSpinMin;
+    if (value > kSpinMax) return kSpinMax;
+    return static_cast<int>(value);
+}
+
+int SpinValueFromText(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    int64_t v = 0;
+    bool digits = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        digits = true;
+        if (v < 1000000) v = v * 10 + (text[i] - '0');
+    }
+    if (!digits) return kSpinMin;
+    // A fraction is cut off; anything else after the digits spoils the number.
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    }
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i != text.size()) return kSpinMin;
+    return ClampSpin(negative ? -v : v);
+}
+
+int SafeMode(int mode) { return mode >= 0 && mode < kModeCount ? mode : 0; }
+
+RowContent FillListItem(const TdataM& data, const TalRec& entry) {
+    const int mode = SafeMode(entry.mode);
+    RowContent row;
+    row.caption = data.modenames[static_cast<size_t>(mode)];
+    row.image = kImageModeFirst + mode;
+    // Only 1 switches an entry off; the tray service runs every other value.
+    row.cells.push_back({" ", entry.bstop == 1 ? kImageDisabled : kImageEnabled});
+    row.cells.push_back({ListTimeText(entry.dtm1), -1});
+    row.cells.push_back({ListTimeText(entry.dtm2), -1});
+    row.cells.push_back({std::to_string(entry.ibrmts), -1});
+    if (mode == AM_REMIND) {
+        row.cells.push_back({std::to_string(entry.irmts), -1});
+        row.cells.push_back({std::to_string(entry.iwrmts), -1});
+    } else {
+        row.cells.push_back({"\r\n", -1});
+    }
+    return row;
+}
+
+ModeLayout DesignLayout() {
+    ModeLayout l;
+    l.restControls = true;
+    l.runControls = true;
+    l.labsrunCaption = "运行程序: ";
+    l.filter = "音乐文件 (*.mp3,*.wma)|*.mp3;*.wma";
+    l.title = "音乐文件(mp3等)";
+    return l;
+}
+
+ModeLayout LayoutForMode(int position) {
+    ModeLayout l;
+    if (position == AM_REMIND) {
+        l.restControls = true;
+        l.runControls = true;
+        l.labsrunCaption = "到时音乐:";
+        l.filter = "音乐文件 (*.mp3,*.wma,*.wav,*mid)|*.mp3;*.wma;*wav;*mid";
+        l.title = "休息完毕提醒音乐";
+    } else if (position == AM_RUNPRG) {
+        l.restControls = false;
+        l.runControls = true;
+        l.labsrunCaption = "运行程序:";
+        l.filter = "运行文件 (*.exe;*.lnk)|*.exe;*.lnk";
+        l.title = "定时运行程序";
+    } else {
+        // Caption, filter and title stay as the last layout left them.
+        l.restControls = false;
+        l.runControls = false;
+    }
+    return l;
+}
+
+std::string FilterForDialog(std::string_view filter) {
+    std::string out(filter);
+    for (auto& c : out)
+        if (c == '|') c = '\0';
+    out.push_back('\0');
+    out.push_back('\0');
+    return out;
+}
+
+PageChoice ChoosePages(const CommandLine& args) {
+    if (args.Count() < 2) return {PageSet::ScheduleAndPassword, kPageSchedule};
+    const std::string& a = args.Arg(2);
+    if (a == "/auto") return {PageSet::Autostart, kPageSchedule};
+    // A decimal page number with an optional sign; anything else, and a
+    // number that names no page, shows the schedule page.
+    int page = kPageSchedule;
+    size_t i = 0;
+    bool negative = false;
+    if (i < a.size() && (a[i] == '+' || a[i] == '-')) negative = a[i++] == '-';
+    int64_t v = 0;
+    bool ok = i < a.size();
+    for (; i < a.size() && ok; ++i) {
+        if (a[i] < '0' || a[i] > '9') ok = false;
+        else if (v < 100) v = v * 10 + (a[i] - '0');
+    }
+    if (ok && !negative && v >= kPageSchedule && v <= kPagePassword) page = static_cast<int>(v);
+    return {PageSet::SinglePage, page};
+}
+
+bool SettingsNeedPassword(const CommandLine& args) { return !(args.Count() >= 2 && args.Arg(2) == "/auto"); }
+
+PasswordVerdict PasswordAttempts::Check(const std::string& oldText, const std::string& new1, const std::string& new2,
+                                        const std::function<bool(const std::string&)>& checkOld) {
+    if (wrong_ > kMaxWrong) return PasswordVerdict::TooManyTries;
+    if (!checkOld(oldText)) {
+        ++wrong_;
+        return PasswordVerdict::WrongOld;
+    }
+    if (new1 != new2) return PasswordVerdict::Mismatch;
+    if (new1.empty()) return PasswordVerdict::Empty;
+    return PasswordVerdict::Accepted;
+}
+
+std::string PasswordMessage(PasswordVerdict v) {
+    switch (v) {
+    case PasswordVerdict::TooManyTries:
+        return "原密码输入错误次数太多!!!";
+    case PasswordVerdict::WrongOld:
+        return "原密码输入错误.";
+    case PasswordVerdict::Mismatch:
+        return "新密码二次输入不一致";
+    case PasswordVerdict::Empty:
+        return "新密码不能为空";
+    case PasswordVerdict::Accepted:
+        break;
+    }
+    return {};
+}
+
+} // namespace bemo

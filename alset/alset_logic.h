@@ -1,0 +1,132 @@
+// Rules of the settings dialog that need no window: the list's cells, the
+// memo's line breaks, the file-name editors' file name, the page choice from
+// the command line, the layout per mode, the spin editors' values and the
+// password change's checks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/data.h"
+#include "launcher/cmdline.h"
+
+namespace bemo {
+
+// ---------------------------------------------------------------------------
+// Texts.
+
+// Every CR LF pair becomes the two characters backslash and "n" (how
+// `sremind` is held); nothing is added at the end.
+std::string MemoToStored(std::string_view memo);
+// Every backslash + "n" pair becomes CR LF (how the memo shows `sremind`).
+std::string StoredToMemo(std::string_view stored);
+
+// Number of characters (code points) of a UTF-8 text.
+size_t Utf8Length(std::string_view utf8);
+
+// A time of day (fraction of a day) as "HH:MM:SS", 24-hour, rounded to the
+// millisecond and then cut to the second. Values outside one day wrap.
+std::string ListTimeText(double t);
+struct Hms {
+    int h = 0, m = 0, s = 0;
+};
+Hms SplitTimeOfDay(double t);
+double TimeOfDay(int h, int m, int s);
+
+// ---------------------------------------------------------------------------
+// File-name editors: the text itself when it names an existing file;
+// otherwise its first word, where words are separated by blanks, a pair of
+// double quotes groups blanks into one word and the quotes are dropped.
+std::string EditorFileName(std::string_view text, const std::function<bool(const std::string&)>& exists);
+// The extension of a path, dot included ("" when the last part has no dot).
+std::string FileExtension(std::string_view path);
+
+// ---------------------------------------------------------------------------
+// Spin editors: whole minutes 0..300, at most 3 characters.
+inline constexpr int kSpinMin = 0;
+inline constexpr int kSpinMax = 300;
+inline constexpr int kSpinMaxChars = 3;
+int ClampSpin(int64_t value);
+// The value a spin editor holds for its text: a decimal number with the
+// fraction cut off, limited to 0..300; text that is no number gives 0.
+int SpinValueFromText(std::string_view text);
+
+// ---------------------------------------------------------------------------
+// Entry list rows.
+struct RowCell {
+    std::string text;
+    int image = -1; // index in the image list, -1: none
+};
+struct RowContent {
+    std::string caption; // first column
+    int image = -1;       // row image
+    std::vector<RowCell> cells; // columns 2.. (the 7th is absent for modes other than 1)
+};
+// Image list roles.
+inline constexpr int kImageEnabled = 4;   // "启否" of a switched-on entry
+inline constexpr int kImageDisabled = 5;  // "启否" of a switched-off entry
+inline constexpr int kImageModeFirst = 6; // row image of mode 0 (6 + mode)
+// A mode from a field that may hold anything: 0..7, anything else 0.
+int SafeMode(int mode);
+RowContent FillListItem(const TdataM& data, const TalRec& entry);
+
+// ---------------------------------------------------------------------------
+// Layout per mode selector position.
+struct ModeLayout {
+    bool restControls = true; // labmplay, mplay, labirmts, irmts, labiwrmts, iwrmts
+    bool runControls = true;  // labsrun, srunprg
+    // Empty texts keep what the editors have.
+    std::string labsrunCaption;
+    std::string filter; // "description|patterns" pairs
+    std::string title;  // browse dialog's title
+};
+// What the editors show before the layout step first runs.
+ModeLayout DesignLayout();
+ModeLayout LayoutForMode(int position);
+// A "|"-separated filter as the open-file dialog takes it: pairs separated
+// by NUL characters, ending with two NULs.
+std::string FilterForDialog(std::string_view filter);
+
+// ---------------------------------------------------------------------------
+// Page choice from the command line (argument 2).
+enum class PageSet {
+    ScheduleAndPassword, // `alset` alone: pages 0 and 2 with their tabs
+    SinglePage,          // a page number: that page alone, without tabs
+    Autostart,           // "/auto": write the Run value and end
+};
+struct PageChoice {
+    PageSet set = PageSet::ScheduleAndPassword;
+    int page = 0; // the active page
+};
+inline constexpr int kPageSchedule = 0;
+inline constexpr int kPagePause = 1;
+inline constexpr int kPagePassword = 2;
+PageChoice ChoosePages(const CommandLine& args);
+// Whether the launcher asks for the password before the settings dialog.
+bool SettingsNeedPassword(const CommandLine& args);
+
+// ---------------------------------------------------------------------------
+// Password change: the checks in their order, with the attempt counter.
+enum class PasswordVerdict { TooManyTries, WrongOld, Mismatch, Empty, Accepted };
+class PasswordAttempts {
+public:
+    // Tries at the old password before every press ends with TooManyTries.
+    static constexpr int kMaxWrong = 5;
+    PasswordVerdict Check(const std::string& oldText, const std::string& new1, const std::string& new2,
+                          const std::function<bool(const std::string&)>& checkOld);
+    int Wrong() const { return wrong_; }
+
+private:
+    int wrong_ = 0;
+};
+// The message for a refusal ("" for Accepted).
+std::string PasswordMessage(PasswordVerdict v);
+
+// Messages of the dialog.
+inline constexpr char kEmptyItemMessage[] = "错误:项目为空.";
+inline constexpr char kRegistryErrorMessage[] = "regErr!!";
+
+} // namespace bemo

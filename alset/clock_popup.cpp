@@ -1,0 +1,253 @@
+#include "alset/clock_popup.h"
+
+#include <commctrl.h>
+
+#include <windowsx.h>
+
+#include <cmath>
+
+#include "alset/alset_ids.h"
+
+namespace bemo {
+
+namespace {
+
+namespace id = alset_ids;
+
+constexpr int kClientW = 276, kClientH = 252;
+// The face, in design pixels of the client area: centre (138, 108).
+constexpr int kFaceX = 58, kFaceY = 28, kFaceSize = 160;
+
+const ui::ControlSpec kDesign[] = {
+    {L"STATIC", id::kClockHint, L"鼠标左键移动小时指针,右键移动分钟指针", 4, 6, 268, 16,
+     WS_VISIBLE | SS_CENTER | SS_NOPREFIX},
+    {L"BUTTON", id::kClockAm, L"上午", 76, 194, 56, 20, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON},
+    {L"BUTTON", id::kClockPm, L"下午", 150, 194, 56, 20, WS_VISIBLE | BS_AUTORADIOBUTTON},
+    {L"BUTTON", id::kClockOk, L"确认", 98, 220, 80, 26, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
+};
+
+constexpr double kPi = 3.14159265358979323846;
+
+POINT HandEnd(POINT c, double angleDeg, double length) {
+    const double a = angleDeg * kPi / 180.0;
+    return POINT{c.x + static_cast<LONG>(std::lround(std::sin(a) * length)),
+                 c.y - static_cast<LONG>(std::lround(std::cos(a) * length))};
+}
+
+void Line(HDC dc, POINT a, POINT b, int width, COLORREF color) {
+    HPEN pen = CreatePen(PS_SOLID, width, color);
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, a.x, a.y, nullptr);
+    LineTo(dc, b.x, b.y);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+} // namespace
+
+bool ClockPopup::Open(HINSTANCE inst, HWND owner, HWND editor, const ui::FontSpec& font) {
+    editor_ = editor;
+    SYSTEMTIME st{};
+    if (SendMessageW(editor, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) != GDT_VALID) GetLocalTime(&st);
+    time_ = ClockTime::FromHour24(st.wHour, st.wMinute);
+    seconds_ = st.wSecond;
+
+    if (!Create(inst, L"TClockPopup", L"", WS_POPUP | WS_DLGFRAME, WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT, 0, 0,
+                kClientW, kClientH, owner))
+        return false;
+    const auto controls = ui::CreateControls(Handle(), kDesign, font);
+    am_ = controls[1];
+    pm_ = controls[2];
+    SyncHalf();
+
+    // Under the editor, kept on the screen.
+    RECT er, wr;
+    GetWindowRect(editor, &er);
+    GetWindowRect(Handle(), &wr);
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    HMONITOR mon = MonitorFromWindow(editor, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(mon, &mi);
+    int x = er.left, y = er.bottom;
+    if (x + w > mi.rcWork.right) x = mi.rcWork.right - w;
+    if (y + h > mi.rcWork.bottom) y = er.top - h;
+    if (x < mi.rcWork.left) x = mi.rcWork.left;
+    if (y < mi.rcWork.top) y = mi.rcWork.top;
+    SetWindowPos(Handle(), HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetFocus(GetDlgItem(Handle(), id::kClockOk));
+    return true;
+}
+
+RECT ClockPopup::Face() const {
+    return RECT{ui::Scale(kFaceX), ui::Scale(kFaceY), ui::Scale(kFaceX + kFaceSize), ui::Scale(kFaceY + kFaceSize)};
+}
+
+bool ClockPopup::OnFace(LPARAM lp) const {
+    const RECT f = Face();
+    const POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    return PtInRect(&f, p) != FALSE;
+}
+
+void ClockPopup::SyncHalf() {
+    SendMessageW(am_, BM_SETCHECK, time_.pm ? BST_UNCHECKED : BST_CHECKED, 0);
+    SendMessageW(pm_, BM_SETCHECK, time_.pm ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void ClockPopup::MoveHand(LPARAM lp, bool hour) {
+    const RECT f = Face();
+    const double dx = GET_X_LPARAM(lp) - (f.left + f.right) / 2.0;
+    const double dy = GET_Y_LPARAM(lp) - (f.top + f.bottom) / 2.0;
+    if (dx == 0 && dy == 0) return;
+    if (hour)
+        time_.hour12 = ClockHourAt(dx, dy);
+    else
+        time_.minute = ClockMinuteAt(dx, dy);
+    InvalidateRect(Handle(), &f, FALSE);
+}
+
+void ClockPopup::Confirm() {
+    SYSTEMTIME st{};
+    if (SendMessageW(editor_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) != GDT_VALID) GetLocalTime(&st);
+    st.wHour = static_cast<WORD>(time_.Hour24());
+    st.wMinute = static_cast<WORD>(time_.minute);
+    st.wSecond = static_cast<WORD>(seconds_);
+    st.wMilliseconds = 0;
+    SendMessageW(editor_, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    Destroy();
+}
+
+void ClockPopup::Paint(HDC target) {
+    RECT rc;
+    GetClientRect(Handle(), &rc);
+    const RECT f = Face();
+    // Drawn off the screen first, so dragging a hand does not flicker.
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP bmp = CreateCompatibleBitmap(target, f.right - f.left, f.bottom - f.top);
+    HGDIOBJ oldBmp = SelectObject(dc, bmp);
+    SetViewportOrgEx(dc, -f.left, -f.top, nullptr);
+    FillRect(dc, &f, GetSysColorBrush(COLOR_BTNFACE));
+
+    const POINT c{(f.left + f.right) / 2, (f.top + f.bottom) / 2};
+    const int r = (f.right - f.left) / 2 - ui::Scale(2);
+    HBRUSH faceBrush = CreateSolidBrush(RGB(255, 255, 240));
+    HPEN rim = CreatePen(PS_SOLID, ui::Scale(2), RGB(60, 60, 60));
+    HGDIOBJ oldBrush = SelectObject(dc, faceBrush);
+    HGDIOBJ oldPen = SelectObject(dc, rim);
+    Ellipse(dc, c.x - r, c.y - r, c.x + r, c.y + r);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(rim);
+    DeleteObject(faceBrush);
+
+    // Minute ticks, longer at the hours, and the hour numbers.
+    for (int m = 0; m < 60; ++m) {
+        const bool hourTick = m % 5 == 0;
+        const POINT a = HandEnd(c, m * 6.0, r - ui::Scale(hourTick ? 8 : 4));
+        const POINT b = HandEnd(c, m * 6.0, r - ui::Scale(2));
+        Line(dc, a, b, hourTick ? ui::Scale(2) : 1, RGB(60, 60, 60));
+    }
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(am_, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    for (int h = 1; h <= 12; ++h) {
+        const POINT p = HandEnd(c, h * 30.0, r - ui::Scale(20));
+        const std::wstring s = std::to_wstring(h);
+        RECT tr{p.x - ui::Scale(12), p.y - ui::Scale(8), p.x + ui::Scale(12), p.y + ui::Scale(8)};
+        DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    // The chosen time in digits, below the centre.
+    wchar_t digits[16];
+    wsprintfW(digits, L"%02d:%02d", time_.Hour24(), time_.minute);
+    RECT dr{c.x - ui::Scale(30), c.y + r / 3, c.x + ui::Scale(30), c.y + r / 3 + ui::Scale(16)};
+    SetTextColor(dc, RGB(90, 90, 90));
+    DrawTextW(dc, digits, -1, &dr, DT_CENTER | DT_SINGLELINE);
+    if (oldFont) SelectObject(dc, oldFont);
+
+    Line(dc, c, HandEnd(c, HourHandAngle(time_.Hour24(), time_.minute), r * 0.5), ui::Scale(5), RGB(0, 0, 128));
+    Line(dc, c, HandEnd(c, MinuteHandAngle(time_.minute), r * 0.8), ui::Scale(3), RGB(0, 100, 0));
+    HBRUSH hub = CreateSolidBrush(RGB(160, 0, 0));
+    oldBrush = SelectObject(dc, hub);
+    oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    const int hr = ui::Scale(4);
+    Ellipse(dc, c.x - hr, c.y - hr, c.x + hr + 1, c.y + hr + 1);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(hub);
+
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    BitBlt(target, f.left, f.top, f.right - f.left, f.bottom - f.top, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, oldBmp);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    (void)rc;
+}
+
+LRESULT ClockPopup::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(Handle(), &ps);
+        Paint(dc);
+        EndPaint(Handle(), &ps);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (!OnFace(lp)) return 0;
+        dragHour_ = true;
+        SetCapture(Handle());
+        MoveHand(lp, true);
+        return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        if (!OnFace(lp)) return 0;
+        dragMinute_ = true;
+        SetCapture(Handle());
+        MoveHand(lp, false);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (dragHour_ && (wp & MK_LBUTTON)) MoveHand(lp, true);
+        if (dragMinute_ && (wp & MK_RBUTTON)) MoveHand(lp, false);
+        return 0;
+    case WM_LBUTTONUP:
+        dragHour_ = false;
+        if (!dragMinute_) ReleaseCapture();
+        return 0;
+    case WM_RBUTTONUP:
+        dragMinute_ = false;
+        if (!dragHour_) ReleaseCapture();
+        return 0;
+    case WM_CAPTURECHANGED:
+        dragHour_ = dragMinute_ = false;
+        return 0;
+    case WM_CONTEXTMENU:
+        return 0; // the right button moves the minute hand
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case id::kClockAm:
+        case id::kClockPm:
+            time_.pm = SendMessageW(pm_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            InvalidateRect(Handle(), nullptr, FALSE);
+            return 0;
+        case id::kClockOk:
+        case IDOK:
+            Confirm();
+            return 0;
+        case IDCANCEL:
+            Destroy();
+            return 0;
+        }
+        break;
+    case DM_GETDEFID:
+        return MAKELRESULT(id::kClockOk, DC_HASDEFID);
+    case WM_ACTIVATE:
+        // A click elsewhere closes the pop-up, as a drop-down would.
+        if (LOWORD(wp) == WA_INACTIVE) PostMessageW(Handle(), WM_COMMAND, IDCANCEL, 0);
+        break;
+    }
+    return Default(msg, wp, lp);
+}
+
+} // namespace bemo

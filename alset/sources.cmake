@@ -1,0 +1,8 @@
+list(APPEND BEMO_CORE_SOURCES
+  alset/alset_logic.cpp
+  alset/alset_controller.cpp
+  alset/clock_logic.cpp)
+list(APPEND BEMO_WIN_SOURCES
+  alset/alset.cpp
+  alset/clock_popup.cpp
+  alset/music_player.cpp)

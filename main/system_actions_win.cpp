@@ -1,0 +1,117 @@
+#include "main/system_actions_win.h"
+
+#include <oleauto.h>
+#include <powrprof.h>
+#include <shellapi.h>
+#include <tlhelp32.h>
+
+#include <cwchar>
+#include <string>
+
+#include "platform/app.h"
+#include "platform/process.h"
+#include "platform/text.h"
+
+namespace bemo::win {
+
+namespace {
+
+// What the actions ignore on purpose: the system's answer to a start or a
+// power request. Nothing is reported to the user.
+template <typename T>
+void Ignore(T) {}
+
+std::vector<ProcessRecord> ProcessSnapshot() {
+    std::vector<ProcessRecord> out;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0);
+    if (snap == INVALID_HANDLE_VALUE) return out;
+    PROCESSENTRY32W pe{};
+    pe.dwSize = sizeof pe;
+    for (BOOL ok = Process32FirstW(snap, &pe); ok; ok = Process32NextW(snap, &pe))
+        out.push_back({pe.th32ProcessID, pe.th32ParentProcessID, Narrow(pe.szExeFile)});
+    CloseHandle(snap);
+    return out;
+}
+
+// The system's text for a COM result, or its code in hexadecimal.
+std::wstring HResultText(HRESULT hr) {
+    wchar_t* buf = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
+    std::wstring text = n && buf ? std::wstring(buf, n) : std::wstring();
+    if (buf) LocalFree(buf);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    wchar_t code[16];
+    swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
+    return text.empty() ? std::wstring(L"错误 ") + code : text + L" (" + code + L")";
+}
+
+} // namespace
+
+void WinSystemActions::TimedShutdown() { Ignore(StartDetached(kTimedShutdownLine)); }
+void WinSystemActions::ImmediateShutdown() { Ignore(StartDetached(kImmediateShutdownLine)); }
+void WinSystemActions::ForcedRestart() { Ignore(StartDetached(kRestartLine)); }
+void WinSystemActions::CancelShutdown() { Ignore(StartDetached(kCancelShutdownLine)); }
+
+void WinSystemActions::Hibernate() { Ignore(SetSuspendState(TRUE, FALSE, TRUE)); }
+void WinSystemActions::Standby() { Ignore(SetSuspendState(FALSE, FALSE, TRUE)); }
+void WinSystemActions::ForcedLogoff() { Ignore(ExitWindowsEx(EWX_LOGOFF | EWX_FORCE, 0)); }
+
+void WinSystemActions::RunFile(std::string_view file) {
+    const std::string_view path = StripOuterQuotes(file);
+    const std::wstring wide = Widen(path);
+    if (!wide.empty() && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES && !IsProgramFileName(path)) {
+        Ignore(ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        return;
+    }
+    Ignore(StartDetached(file));
+}
+
+void WinSystemActions::CloseAllWindows() {
+    const std::vector<ProcessRecord> first = ProcessSnapshot();
+    const std::vector<ProcessRecord> second = ProcessSnapshot();
+    for (uint32_t pid : SelectProcessesToClose(first, second, GetCurrentProcessId())) {
+        if (HANDLE p = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) {
+            Ignore(TerminateProcess(p, 0));
+            CloseHandle(p);
+        }
+    }
+}
+
+void WinSystemActions::ShowDesktop() {
+    CLSID clsid;
+    IDispatch* shell = nullptr;
+    HRESULT hr = CLSIDFromProgID(L"Shell.Application", &clsid);
+    if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, reinterpret_cast<void**>(&shell));
+    std::wstring reason;
+    if (SUCCEEDED(hr)) {
+        wchar_t method[] = L"ToggleDesktop";
+        LPOLESTR names[] = {method};
+        DISPID id = 0;
+        hr = shell->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+        if (SUCCEEDED(hr)) {
+            DISPPARAMS none{};
+            VARIANT result;
+            VariantInit(&result);
+            EXCEPINFO exception{};
+            hr = shell->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result, &exception,
+                               nullptr);
+            VariantClear(&result);
+            if (hr == DISP_E_EXCEPTION) {
+                // The method failed: its own description, or its code.
+                if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
+                if (exception.bstrDescription && *exception.bstrDescription) reason = exception.bstrDescription;
+                if (FAILED(exception.scode)) hr = exception.scode;
+            }
+            SysFreeString(exception.bstrSource);
+            SysFreeString(exception.bstrDescription);
+            SysFreeString(exception.bstrHelpFile);
+        }
+        shell->Release();
+    }
+    if (FAILED(hr)) ShowErrorBox(owner_, reason.empty() ? HResultText(hr) : reason);
+}
+
+} // namespace bemo::win

@@ -1,0 +1,268 @@
+#include "main/tray_form.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "launcher/modes.h"
+#include "main/menu_images.h"
+#include "main/tray_ids.h"
+#include "resources/resource_ids.h"
+
+namespace bemo {
+
+namespace {
+
+constexpr UINT WM_APP_TRAYICON = WM_APP + 1;
+constexpr UINT_PTR kTimer1 = 1;
+constexpr UINT_PTR kTimer2 = 2;
+// Owner-drawn menu items: image size, padding and where the text starts.
+constexpr int kMenuImage = 16;
+constexpr int kMenuPad = 8;
+constexpr int kMenuTextLeft = kMenuImage + 14;
+
+struct MenuItem {
+    unsigned id; // 0: separator
+    const wchar_t* caption;
+    int image;
+};
+constexpr MenuItem kMenu[] = {
+    {tray::kAbout, L"关于", 5},
+    {tray::kShowDesktop, L"显示桌面", 8},
+    {0, nullptr, -1},
+    {tray::kSettings, L"定时设置", 2},
+    {tray::kPause, L"暂停服务", 3},
+    {tray::kCancelShutdown, L"撤消关机", 9},
+    {0, nullptr, -1},
+    {tray::kCloseAll, L"关闭所有窗口", 6},
+    {tray::kShutdown, L"关机", 7},
+    {tray::kHibernate, L"休眠", 1},
+    {tray::kStandby, L"待机", 0},
+    {0, nullptr, -1},
+    {tray::kExit, L"退出", 6},
+};
+
+HICON LoadTrayIcon(HINSTANCE inst, int id) {
+    const int cx = GetSystemMetrics(SM_CXSMICON);
+    const int cy = GetSystemMetrics(SM_CYSMICON);
+    return static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(id), IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR));
+}
+
+} // namespace
+
+Tfm_main::Tfm_main(AppContext& ctx)
+    : ctx_(ctx), service_(*ctx.data, ctx.exePath, *this, host_, actions_) {}
+
+Tfm_main::~Tfm_main() {
+    Destroy();
+    if (PopupMenu1) DestroyMenu(PopupMenu1);
+    for (HBITMAP b : menuImages_) DeleteObject(b);
+    if (menuFont_) DeleteObject(menuFont_);
+    for (int i = 0; i < 2; ++i)
+        if (ownIcons_[i] && icons_[i]) DestroyIcon(icons_[i]);
+}
+
+bool Tfm_main::Open() {
+    // Never shown: no border, no size; owned by the application window.
+    if (!Create(ctx_.instance, tray::kFormClass, tray::kFormCaption, WS_POPUP, 0, 0, 0, 0, 0, ctx_.appWindow))
+        return false;
+    actions_.SetErrorOwner(Handle());
+    icons_[0] = LoadTrayIcon(ctx_.instance, IDI_TRAY_RUNNING);
+    icons_[1] = LoadTrayIcon(ctx_.instance, IDI_TRAY_PAUSED);
+    for (int i = 0; i < 2; ++i) {
+        ownIcons_[i] = icons_[i] != nullptr;
+        if (!icons_[i]) icons_[i] = LoadIconW(nullptr, IDI_APPLICATION);
+    }
+    RxTrayIcon1.Attach(Handle(), WM_APP_TRAYICON, tray::kFormCaption);
+    BuildMenu();
+    service_.FormCreate();
+    return true;
+}
+
+void Tfm_main::BuildMenu() {
+    menuImages_ = LoadImageStrip(ctx_.instance, IDB_MENU_IMAGES);
+    PopupMenu1 = CreatePopupMenu();
+    UINT pos = 0;
+    for (size_t i = 0; i < std::size(kMenu); ++i) {
+        const MenuItem& item = kMenu[i];
+        MENUITEMINFOW mii{};
+        mii.cbSize = sizeof mii;
+        if (!item.id) {
+            mii.fMask = MIIM_FTYPE;
+            mii.fType = MFT_SEPARATOR;
+        } else {
+            // Owner-drawn, so the images blend with the highlight; the
+            // caption stays the item's text for the keyboard and readers.
+            mii.fMask = MIIM_ID | MIIM_STRING | MIIM_FTYPE | MIIM_DATA;
+            mii.fType = MFT_OWNERDRAW;
+            mii.wID = item.id;
+            mii.dwTypeData = const_cast<wchar_t*>(item.caption);
+            mii.dwItemData = i;
+        }
+        InsertMenuItemW(PopupMenu1, pos++, TRUE, &mii);
+    }
+}
+
+HFONT Tfm_main::MenuFont() {
+    if (!menuFont_) {
+        NONCLIENTMETRICSW ncm{};
+        ncm.cbSize = sizeof ncm;
+        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0))
+            menuFont_ = CreateFontIndirectW(&ncm.lfMenuFont);
+    }
+    return menuFont_ ? menuFont_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void Tfm_main::MeasureMenuItem(MEASUREITEMSTRUCT& mis) {
+    if (mis.itemData >= std::size(kMenu)) return;
+    const MenuItem& item = kMenu[mis.itemData];
+    HDC dc = GetDC(Handle());
+    HGDIOBJ old = SelectObject(dc, MenuFont());
+    SIZE text{};
+    GetTextExtentPoint32W(dc, item.caption, lstrlenW(item.caption), &text);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    mis.itemWidth = static_cast<UINT>(kMenuTextLeft + text.cx + kMenuPad);
+    mis.itemHeight = static_cast<UINT>(std::max<LONG>(text.cy, kMenuImage) + kMenuPad);
+}
+
+void Tfm_main::DrawMenuItem(const DRAWITEMSTRUCT& dis) {
+    if (dis.itemData >= std::size(kMenu)) return;
+    const MenuItem& item = kMenu[dis.itemData];
+    const bool selected = (dis.itemState & ODS_SELECTED) != 0;
+    const bool grayed = (dis.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
+    HDC dc = dis.hDC;
+    RECT r = dis.rcItem;
+    FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+    if (item.image >= 0 && static_cast<size_t>(item.image) < menuImages_.size()) {
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(mem, menuImages_[static_cast<size_t>(item.image)]);
+        const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        const int y = r.top + (r.bottom - r.top - kMenuImage) / 2;
+        AlphaBlend(dc, r.left + kMenuPad / 2 + 2, y, kMenuImage, kMenuImage, mem, 0, 0, kMenuImage, kMenuImage,
+                   blend);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+    }
+    HGDIOBJ oldFont = SelectObject(dc, MenuFont());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(grayed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    RECT tr = r;
+    tr.left += kMenuTextLeft;
+    const UINT prefix = (dis.itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0;
+    DrawTextW(dc, item.caption, -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | prefix);
+    SelectObject(dc, oldFont);
+}
+
+void Tfm_main::ShowIcon(int index) { RxTrayIcon1.Show(icons_[index ? 1 : 0]); }
+
+void Tfm_main::HideApplication() {
+    SetWindowLongPtrW(ctx_.appWindow, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Tfm_main::SetTimer1(bool running, uint32_t intervalMs) {
+    if (running)
+        ::SetTimer(Handle(), kTimer1, intervalMs, nullptr);
+    else
+        KillTimer(Handle(), kTimer1);
+}
+
+void Tfm_main::SetTimer2(bool running, uint32_t intervalMs) {
+    if (running)
+        ::SetTimer(Handle(), kTimer2, intervalMs, nullptr);
+    else
+        KillTimer(Handle(), kTimer2);
+}
+
+// Closing the main form ends the process.
+void Tfm_main::Close() { Destroy(); }
+
+LRESULT Tfm_main::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_APP_TRAYICON:
+        switch (LOWORD(lp)) {
+        case NIN_SELECT:     // left click
+        case NIN_KEYSELECT:  // Enter or space on the focused icon
+        case WM_CONTEXTMENU: // right click, or the menu key
+            RxTrayIcon1Click();
+            break;
+        default: break;
+        }
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wp) == 0 && lp == 0) Command(LOWORD(wp));
+        return 0;
+    case WM_MEASUREITEM: {
+        auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+        if (mis->CtlType != ODT_MENU) break;
+        MeasureMenuItem(*mis);
+        return TRUE;
+    }
+    case WM_DRAWITEM: {
+        const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+        if (dis->CtlType != ODT_MENU) break;
+        DrawMenuItem(*dis);
+        return TRUE;
+    }
+    case WM_TIMER:
+        if (wp == kTimer1)
+            service_.Timer1Timer();
+        else if (wp == kTimer2)
+            service_.Timer2Timer();
+        return 0;
+    case WM_SHOWWINDOW:
+        // FormShow: should the form ever be shown, the schedule runs.
+        if (wp) service_.FormShow();
+        break;
+    case WM_DESTROY:
+        KillTimer(Handle(), kTimer1);
+        KillTimer(Handle(), kTimer2);
+        RxTrayIcon1.Remove();
+        PostQuitMessage(0);
+        return 0;
+    default:
+        if (msg == TrayIcon::TaskbarCreatedMessage()) {
+            RxTrayIcon1.Readd();
+            return 0;
+        }
+        break;
+    }
+    return Default(msg, wp, lp);
+}
+
+void Tfm_main::RxTrayIcon1Click() {
+    POINT pt;
+    GetCursorPos(&pt);
+    // The menu closes when the user clicks elsewhere only if the form is the
+    // foreground window while it tracks.
+    SetForegroundWindow(Handle());
+    TrackPopupMenuEx(PopupMenu1, TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, Handle(), nullptr);
+    PostMessageW(Handle(), WM_NULL, 0, 0);
+}
+
+void Tfm_main::Command(unsigned id) {
+    switch (id) {
+    case tray::kAbout: service_.aaaa1Click(); break;
+    case tray::kShowDesktop: service_.NdeskClick(); break;
+    case tray::kSettings: service_.N1Click(); break;
+    case tray::kPause: service_.N8Click(); break;
+    case tray::kCancelShutdown: service_.N9Click(); break;
+    case tray::kCloseAll: service_.NcloseallClick(); break;
+    case tray::kShutdown: service_.N4Click(); break;
+    case tray::kHibernate: service_.N5Click(); break;
+    case tray::kStandby: service_.N6Click(); break;
+    case tray::kExit: service_.N2Click(); break;
+    default: break;
+    }
+}
+
+bool CreateTrayForm(AppContext& ctx) {
+    // Lives until the process ends; the message loop ends when it closes.
+    static std::unique_ptr<Tfm_main> form;
+    form = std::make_unique<Tfm_main>(ctx);
+    return form->Open();
+}
+
+} // namespace bemo

@@ -1,0 +1,804 @@
+// The settings dialog's rules and its controller, driven through a fake
+// window over a data module with a settings file in memory.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "alset/alset_controller.h"
+#include "alset/alset_logic.h"
+#include "alset/clock_logic.h"
+#include "data/fakes.h"
+
+namespace bemo {
+namespace {
+
+using testing::Bench;
+
+// ---------------------------------------------------------------------------
+// Rules.
+
+TEST(AlsetText, MemoLineBreaksTravelAsBackslashN) {
+    struct Case {
+        std::string memo, stored;
+    };
+    for (const Case& c : {Case{"a\r\nb", "a\\nb"}, Case{"a\r\nb\r\n", "a\\nb\\n"}, Case{"", ""},
+                          Case{"一\r\n\r\n二", "一\\n\\n二"}, Case{"no breaks", "no breaks"}}) {
+        EXPECT_EQ(MemoToStored(c.memo), c.stored) << c.memo;
+        EXPECT_EQ(StoredToMemo(c.stored), c.memo) << c.stored;
+    }
+    // A lone LF or CR is no line break pair; a backslash before another
+    // letter stays.
+    EXPECT_EQ(MemoToStored("a\nb\rc"), "a\nb\rc");
+    EXPECT_EQ(StoredToMemo("c:\\temp\\x"), "c:\\temp\\x");
+}
+
+TEST(AlsetText, ListTimesAreTwoDigitHoursMinutesSeconds) {
+    EXPECT_EQ(ListTimeText(0), "00:00:00");
+    EXPECT_EQ(ListTimeText(TimeOfDay(9, 22, 33)), "09:22:33");
+    EXPECT_EQ(ListTimeText(TimeOfDay(23, 59, 59)), "23:59:59");
+    // Floating-point error below a millisecond does not lose a second.
+    EXPECT_EQ(ListTimeText(TimeOfDay(9, 22, 33) - 1e-12), "09:22:33");
+    // Half a second is cut, not rounded.
+    EXPECT_EQ(ListTimeText(TimeOfDay(10, 0, 0) + 0.6 / 86400), "10:00:00");
+}
+
+TEST(AlsetText, FileNameIsTheWholeTextOrItsFirstWord) {
+    const std::set<std::string> files = {"C:\\My Music\\a b.mp3", "C:\\x.exe"};
+    auto exists = [&](const std::string& p) { return files.count(p) > 0; };
+    struct Case {
+        std::string text, name;
+    };
+    for (const Case& c : {
+             Case{"C:\\My Music\\a b.mp3", "C:\\My Music\\a b.mp3"}, // an existing file, blanks and all
+             Case{"C:\\x.exe -k now", "C:\\x.exe"},
+             Case{"\"C:\\My Music\\gone.mp3\" extra", "C:\\My Music\\gone.mp3"},
+             Case{"  C:\\y.jpg", "C:\\y.jpg"},
+             Case{"a\"b c\"d e", "ab cd"},
+             Case{"", ""},
+             Case{"   ", ""},
+         })
+        EXPECT_EQ(EditorFileName(c.text, exists), c.name) << c.text;
+
+    EXPECT_EQ(FileExtension("C:\\a.b\\pic.jpeg"), ".jpeg");
+    EXPECT_EQ(FileExtension("C:\\a.b\\pic"), "");
+    EXPECT_EQ(FileExtension("pic.jp"), ".jp");
+    EXPECT_EQ(FileExtension(""), "");
+}
+
+TEST(AlsetText, SpinEditorsHoldWholeMinutesFrom0To300) {
+    struct Case {
+        const char* text;
+        int value;
+    };
+    for (const Case& c : {Case{"60", 60}, Case{"0", 0}, Case{"300", 300}, Case{"999", 300}, Case{"-5", 0},
+                          Case{"", 0}, Case{"abc", 0}, Case{"12.9", 12}, Case{" 7 ", 7}, Case{"1x", 0}})
+        EXPECT_EQ(SpinValueFromText(c.text), c.value) << c.text;
+    EXPECT_EQ(ClampSpin(-1), 0);
+    EXPECT_EQ(ClampSpin(301), 300);
+}
+
+TEST(AlsetRows, CellsPerModeAndState) {
+    Bench b;
+    TdataM data(b.Env());
+    TalRec rest;
+    rest.mode = AM_REMIND;
+    rest.bstop = 0;
+    rest.dtm1 = TimeOfDay(9, 22, 33);
+    rest.dtm2 = TimeOfDay(18, 0, 0);
+    rest.ibrmts = 5;
+    rest.irmts = 10;
+    rest.iwrmts = 45;
+    RowContent r = FillListItem(data, rest);
+    EXPECT_EQ(r.caption, "休息");
+    EXPECT_EQ(r.image, 7);
+    ASSERT_EQ(r.cells.size(), 6u);
+    EXPECT_EQ(r.cells[0].text, " ");
+    EXPECT_EQ(r.cells[0].image, 4);
+    EXPECT_EQ(r.cells[1].text, "09:22:33");
+    EXPECT_EQ(r.cells[2].text, "18:00:00");
+    EXPECT_EQ(r.cells[3].text, "5");
+    EXPECT_EQ(r.cells[4].text, "10");
+    EXPECT_EQ(r.cells[5].text, "45");
+
+    TalRec off;
+    off.mode = AM_POWEROFF;
+    off.bstop = 1;
+    off.irmts = 10;
+    r = FillListItem(data, off);
+    EXPECT_EQ(r.caption, "关机");
+    EXPECT_EQ(r.image, 10);
+    EXPECT_EQ(r.cells[0].image, 5);
+    // A line-break cell under 休息时间 and nothing under 轮流等待.
+    ASSERT_EQ(r.cells.size(), 5u);
+    EXPECT_EQ(r.cells[4].text, "\r\n");
+
+    TalRec none;
+    none.mode = 200; // never from the file; shown as 无
+    EXPECT_EQ(FillListItem(data, none).caption, "无");
+    // A hand-edited bstop other than 0 and 1 leaves the entry on for the
+    // tray service, and so it is shown.
+    none.bstop = 2;
+    EXPECT_EQ(FillListItem(data, none).cells[0].image, kImageEnabled);
+}
+
+TEST(AlsetLayout, PerModePosition) {
+    const ModeLayout rest = LayoutForMode(1);
+    EXPECT_TRUE(rest.restControls);
+    EXPECT_TRUE(rest.runControls);
+    EXPECT_EQ(rest.labsrunCaption, "到时音乐:");
+    EXPECT_EQ(rest.filter, "音乐文件 (*.mp3,*.wma,*.wav,*mid)|*.mp3;*.wma;*wav;*mid");
+    EXPECT_EQ(rest.title, "休息完毕提醒音乐");
+    const ModeLayout run = LayoutForMode(7);
+    EXPECT_FALSE(run.restControls);
+    EXPECT_TRUE(run.runControls);
+    EXPECT_EQ(run.labsrunCaption, "运行程序:");
+    EXPECT_EQ(run.filter, "运行文件 (*.exe;*.lnk)|*.exe;*.lnk");
+    EXPECT_EQ(run.title, "定时运行程序");
+    for (int p : {-1, 0, 2, 3, 4, 5, 6}) {
+        const ModeLayout l = LayoutForMode(p);
+        EXPECT_FALSE(l.restControls) << p;
+        EXPECT_FALSE(l.runControls) << p;
+        EXPECT_TRUE(l.filter.empty()) << p; // the last filter stays
+    }
+    const ModeLayout design = DesignLayout();
+    EXPECT_EQ(design.filter, "音乐文件 (*.mp3,*.wma)|*.mp3;*.wma");
+    EXPECT_EQ(design.title, "音乐文件(mp3等)");
+    EXPECT_EQ(FilterForDialog("A|*.a|B|*.b"), std::string("A\0*.a\0B\0*.b\0\0", 13));
+}
+
+TEST(AlsetPages, ChoiceFromTheSecondArgument) {
+    struct Case {
+        const char* line;
+        PageSet set;
+        int page;
+    };
+    for (const Case& c : {
+             Case{"bemo.exe alset", PageSet::ScheduleAndPassword, 0},
+             Case{"bemo.exe alset ", PageSet::ScheduleAndPassword, 0},
+             Case{"bemo.exe alset /auto", PageSet::Autostart, 0},
+             Case{"bemo.exe alset 0", PageSet::SinglePage, 0},
+             Case{"bemo.exe alset 1", PageSet::SinglePage, 1},
+             Case{"bemo.exe alset 2", PageSet::SinglePage, 2},
+             Case{"bemo.exe alset 3", PageSet::SinglePage, 0},
+             Case{"bemo.exe alset -1", PageSet::SinglePage, 0},
+             Case{"bemo.exe alset x", PageSet::SinglePage, 0},
+             Case{"bemo.exe alset \"\"", PageSet::SinglePage, 0},
+             Case{"bemo.exe alset /AUTO", PageSet::SinglePage, 0},
+             Case{"bemo.exe alset 01", PageSet::SinglePage, 1},
+         }) {
+        const PageChoice p = ChoosePages(CommandLine("C:\\b\\bemo.exe", c.line));
+        EXPECT_EQ(p.set, c.set) << c.line;
+        EXPECT_EQ(p.page, c.page) << c.line;
+    }
+    EXPECT_FALSE(SettingsNeedPassword(CommandLine("x", "bemo.exe alset /auto")));
+    EXPECT_TRUE(SettingsNeedPassword(CommandLine("x", "bemo.exe alset /auto2")));
+    EXPECT_TRUE(SettingsNeedPassword(CommandLine("x", "bemo.exe alset 1 /auto")));
+    EXPECT_TRUE(SettingsNeedPassword(CommandLine("x", "bemo.exe alset")));
+}
+
+TEST(AlsetPassword, ChecksInOrderWithTheAttemptCounter) {
+    PasswordAttempts a;
+    auto right = [](const std::string& s) { return s == "old"; };
+    // A wrong old password hides every other fault, and counts.
+    EXPECT_EQ(a.Check("bad", "x", "y", right), PasswordVerdict::WrongOld);
+    EXPECT_EQ(a.Wrong(), 1);
+    // Mismatch comes before emptiness and does not count.
+    EXPECT_EQ(a.Check("old", "", "b", right), PasswordVerdict::Mismatch);
+    EXPECT_EQ(a.Check("old", "abc", "abC", right), PasswordVerdict::Mismatch);
+    EXPECT_EQ(a.Check("old", "", "", right), PasswordVerdict::Empty);
+    EXPECT_EQ(a.Wrong(), 1);
+    EXPECT_EQ(a.Check("old", " ", " ", right), PasswordVerdict::Accepted);
+
+    PasswordAttempts b;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(b.Check("bad", "n", "n", right), PasswordVerdict::WrongOld) << i;
+    // The seventh press, even with the right password, and every later one.
+    int checked = 0;
+    auto counting = [&](const std::string& s) {
+        ++checked;
+        return s == "old";
+    };
+    EXPECT_EQ(b.Check("old", "n", "n", counting), PasswordVerdict::TooManyTries);
+    EXPECT_EQ(b.Check("old", "n", "n", counting), PasswordVerdict::TooManyTries);
+    EXPECT_EQ(checked, 0);
+
+    EXPECT_EQ(PasswordMessage(PasswordVerdict::TooManyTries), "原密码输入错误次数太多!!!");
+    EXPECT_EQ(PasswordMessage(PasswordVerdict::WrongOld), "原密码输入错误.");
+    EXPECT_EQ(PasswordMessage(PasswordVerdict::Mismatch), "新密码二次输入不一致");
+    EXPECT_EQ(PasswordMessage(PasswordVerdict::Empty), "新密码不能为空");
+}
+
+TEST(AlsetClock, HandsFollowTheMouseDirection) {
+    struct Case {
+        double dx, dy;
+        int hour, minute;
+    };
+    for (const Case& c : {Case{0, -50, 0, 0}, Case{50, 0, 3, 15}, Case{0, 50, 6, 30}, Case{-50, 0, 9, 45},
+                          Case{50, -50, 2, 8}, Case{-1, -50, 0, 0}, Case{-50, -1, 9, 45}}) {
+        EXPECT_EQ(ClockHourAt(c.dx, c.dy), c.hour) << c.dx << "," << c.dy;
+        EXPECT_EQ(ClockMinuteAt(c.dx, c.dy), c.minute) << c.dx << "," << c.dy;
+    }
+    ClockTime t = ClockTime::FromHour24(21, 30);
+    EXPECT_EQ(t.hour12, 9);
+    EXPECT_TRUE(t.pm);
+    EXPECT_EQ(t.Hour24(), 21);
+    t.pm = false;
+    EXPECT_EQ(t.Hour24(), 9);
+    t = ClockTime::FromHour24(0, 5);
+    EXPECT_EQ(t.hour12, 0);
+    EXPECT_FALSE(t.pm);
+    EXPECT_DOUBLE_EQ(HourHandAngle(15, 30), 105.0);
+    EXPECT_DOUBLE_EQ(MinuteHandAngle(45), 270.0);
+}
+
+// ---------------------------------------------------------------------------
+// The controller through a fake window.
+
+class FakeView final : public AlsetView {
+public:
+    // Pages.
+    bool twoTabs = false;
+    int singlePage = -1;
+    bool closed = false;
+    void ShowScheduleAndPasswordPages() override {
+        twoTabs = true;
+        singlePage = -1;
+    }
+    void ShowSinglePage(int page) override {
+        twoTabs = false;
+        singlePage = page;
+    }
+    void CloseWindow() override { closed = true; }
+
+    // Rows.
+    std::vector<RowContent> rows;
+    int selected = -1;
+    int focused = -1;
+    void ClearRows() override {
+        rows.clear();
+        selected = focused = -1;
+    }
+    void AppendRow(const RowContent& r) override { rows.push_back(r); }
+    void SetRow(size_t i, const RowContent& r) override { rows.at(i) = r; }
+    void RemoveRow(size_t i) override {
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
+        // As the list view does: the marks go with the row, later rows move up.
+        auto shift = [&](int& mark) {
+            if (mark == static_cast<int>(i)) mark = -1;
+            else if (mark > static_cast<int>(i)) --mark;
+        };
+        shift(selected);
+        shift(focused);
+    }
+    int SelectedRow() const override { return selected; }
+    int FocusedRow() const override { return focused; }
+    void SelectAndFocusRow(size_t i) override { selected = focused = static_cast<int>(i); }
+
+    // Editors, with their design values.
+    int modePos = 1;
+    bool enabled = false;
+    double t1 = TimeOfDay(9, 22, 33), t2 = TimeOfDay(9, 22, 33);
+    int spins[3] = {60, 60, 60};
+    std::string memo, picture, music;
+    ModeLayout layout = DesignLayout();
+    int layouts = 0;
+    int ModePosition() const override { return modePos; }
+    void SetModePosition(int p) override { modePos = p; }
+    bool EnabledTicked() const override { return enabled; }
+    void SetEnabledTicked(bool t) override { enabled = t; }
+    double Time1() const override { return t1; }
+    double Time2() const override { return t2; }
+    void SetTimes(double a, double b) override {
+        t1 = a;
+        t2 = b;
+    }
+    int SpinValue(Spin s) const override { return spins[s]; }
+    void SetSpinValue(Spin s, int v) override { spins[s] = v; }
+    std::string MemoText() const override { return memo; }
+    void SetMemoText(const std::string& t) override { memo = t; }
+    std::string PictureText() const override { return picture; }
+    void SetPictureText(const std::string& t) override { picture = t; }
+    std::string MusicText() const override { return music; }
+    void SetMusicText(const std::string& t) override { music = t; }
+    void ApplyLayout(const ModeLayout& l) override {
+        ++layouts;
+        layout.restControls = l.restControls;
+        layout.runControls = l.runControls;
+        if (!l.labsrunCaption.empty()) layout.labsrunCaption = l.labsrunCaption;
+    }
+
+    // Previews.
+    std::set<std::string> loadable; // pictures that load
+    std::string preview;             // what the preview shows
+    std::vector<std::string> loads;
+    std::map<std::string, std::string> musicErrors; // path -> error text
+    std::vector<std::string> opened;
+    void ClearPreview() override { preview.clear(); }
+    bool LoadPreview(const std::string& p) override {
+        loads.push_back(p);
+        if (!loadable.count(p)) return false;
+        preview = p;
+        return true;
+    }
+    std::optional<std::string> OpenMusic(const std::string& p) override {
+        opened.push_back(p);
+        auto it = musicErrors.find(p);
+        if (it != musicErrors.end()) return it->second;
+        return std::nullopt;
+    }
+
+    bool saveEnabled = false;
+    bool SaveEnabled() const override { return saveEnabled; }
+    void SetSaveEnabled(bool e) override { saveEnabled = e; }
+
+    int pause = 60;
+    std::string pwd[3];
+    bool autoTicked = false;
+    bool autoEnabled = true;
+    int PauseMinutes() const override { return pause; }
+    std::string PasswordText(int i) const override { return pwd[i]; }
+    bool AutostartTicked() const override { return autoTicked; }
+    void SetAutostartTicked(bool t) override { autoTicked = t; }
+    void SetAutostartEnabled(bool e) override { autoEnabled = e; }
+
+    std::vector<std::string> notices, errors;
+    void Notice(const std::string& t) override { notices.push_back(t); }
+    void ErrorBox(const std::string& t) override { errors.push_back(t); }
+
+    // A click on row i as the list view does it: selection and focus mark.
+    void ClickRow(int i) { selected = focused = i; }
+};
+
+class FakeSystem final : public AlsetSystem {
+public:
+    std::set<std::string> files;
+    RunValue run = RunValue::Absent;
+    bool keyBroken = false;
+    std::vector<bool> writes; // every SetRunValue, in order
+    bool FileExists(const std::string& p) const override { return files.count(p) > 0; }
+    RunValue QueryRunValue() override { return keyBroken ? RunValue::Unavailable : run; }
+    bool SetRunValue(bool present) override {
+        writes.push_back(present);
+        if (keyBroken) return false;
+        run = present ? RunValue::Present : RunValue::Absent;
+        return true;
+    }
+};
+
+// Entries of every mode and state, in sections numbered with gaps, an
+// "alset_x" section (erased by a save, never loaded) and an "ALSETfoo"
+// section (loaded, never erased).
+const char kFixture[] =
+    "[OPT]\r\n"
+    "edpwd=STORED\r\n"
+    "timerval=1\r\n"
+    "[ALSET_3]\r\n"
+    "mode=AM_Remind\r\nbstop=0\r\ndtm1=9:00:00\r\ndtm2=18:00:00\r\nibrmts=5\r\nirmts=10\r\niwrmts=45\r\n"
+    "sremind=line1\\nline2\r\nsrmpic=C:\\p\\rest.jpg\r\nsrunprg=C:\\m\\song.mp3\r\n"
+    "[alset_x]\r\n"
+    "mode=AM_POWEROFF\r\n"
+    "[ALSET_9]\r\n"
+    "mode=AM_POWEROFF\r\nbstop=1\r\ndtm1=22:30:00\r\ndtm2=23:00:00\r\nibrmts=3\r\n"
+    "[ALSETfoo]\r\n"
+    "mode=AM_RUNPRG\r\nbstop=0\r\ndtm1=7:15:30\r\ndtm2=8:00:00\r\nsrunprg=C:\\t\\tool.exe\r\n"
+    "[other]\r\n"
+    "k=v\r\n";
+
+struct Dialog {
+    Bench bench;
+    std::unique_ptr<TdataM> data;
+    FakeView view;
+    FakeSystem system;
+    std::unique_ptr<AlsetController> c;
+    explicit Dialog(const std::string& line = "bemo.exe alset", std::optional<std::string> file = std::string(kFixture)) {
+        bench.file.content = std::move(file);
+        data = std::make_unique<TdataM>(bench.Env());
+        c = std::make_unique<AlsetController>(*data, view, system, CommandLine("C:\\b\\bemo.exe", line));
+    }
+    // The stored form of a password, as the file would hold it.
+    std::string Stored(const std::string& plain) { return data->EncodePassword(plain); }
+};
+
+TEST(AlsetController, StartUpListsEveryEntryAndSelectsTheFirst) {
+    Dialog d;
+    d.bench.slot.value = 77;
+    d.view.loadable = {"C:\\p\\rest.jpg"};
+    d.c->FormShow();
+    EXPECT_EQ(d.bench.slot.value, 0);
+    EXPECT_TRUE(d.view.twoTabs);
+    ASSERT_EQ(d.view.rows.size(), 3u);
+    EXPECT_EQ(d.view.rows[0].caption, "休息");
+    EXPECT_EQ(d.view.rows[1].caption, "关机");
+    EXPECT_EQ(d.view.rows[1].cells[0].image, kImageDisabled);
+    EXPECT_EQ(d.view.rows[1].cells.size(), 5u);
+    EXPECT_EQ(d.view.rows[2].caption, "运行程序");
+    EXPECT_EQ(d.view.rows[2].cells[1].text, "07:15:30");
+    ASSERT_EQ(d.c->Rows().size(), d.data->alList.size());
+    for (size_t i = 0; i < d.c->Rows().size(); ++i) EXPECT_EQ(d.c->Rows()[i], d.data->alList[i].get());
+
+    // Row 0 selected, focused and shown in the editors.
+    EXPECT_EQ(d.view.selected, 0);
+    EXPECT_EQ(d.view.focused, 0);
+    EXPECT_EQ(d.data->curAl, d.data->alList[0].get());
+    EXPECT_EQ(d.view.modePos, 1);
+    EXPECT_TRUE(d.view.enabled);
+    EXPECT_EQ(ListTimeText(d.view.t1), "09:00:00");
+    EXPECT_EQ(ListTimeText(d.view.t2), "18:00:00");
+    EXPECT_EQ(d.view.spins[0], 5);
+    EXPECT_EQ(d.view.spins[1], 10);
+    EXPECT_EQ(d.view.spins[2], 45);
+    EXPECT_EQ(d.view.memo, "line1\r\nline2");
+    EXPECT_EQ(d.view.picture, "C:\\p\\rest.jpg");
+    EXPECT_EQ(d.view.preview, "C:\\p\\rest.jpg");
+    // The music preview runs for a rest entry: the mode selector was set first.
+    EXPECT_EQ(d.view.opened, std::vector<std::string>{"C:\\m\\song.mp3"});
+    EXPECT_TRUE(d.view.layout.restControls);
+    EXPECT_EQ(d.view.layout.labsrunCaption, "到时音乐:");
+    EXPECT_FALSE(d.view.saveEnabled);
+}
+
+TEST(AlsetController, EmptyScheduleKeepsTheDesignValues) {
+    Dialog d("bemo.exe alset", std::string("[OPT]\r\nedpwd=X\r\n[other]\r\nk=v\r\n"));
+    d.c->FormShow();
+    EXPECT_TRUE(d.view.rows.empty());
+    EXPECT_EQ(d.data->curAl, nullptr);
+    EXPECT_EQ(d.view.modePos, 1);
+    EXPECT_EQ(ListTimeText(d.view.t1), "09:22:33");
+    EXPECT_EQ(d.view.spins[0], 60);
+    EXPECT_FALSE(d.view.enabled);
+    EXPECT_EQ(d.view.layouts, 0);
+    d.c->ToolButton3Click();
+    EXPECT_EQ(d.view.notices, std::vector<std::string>{"错误:项目为空."});
+    EXPECT_FALSE(d.view.saveEnabled);
+}
+
+TEST(AlsetController, OnlyBstop1IsShownSwitchedOff) {
+    std::string file = kFixture;
+    file.replace(file.find("bstop=1"), 7, "bstop=2");
+    Dialog d("bemo.exe alset", file);
+    d.c->FormShow();
+    d.view.ClickRow(1);
+    d.c->aviewClick();
+    EXPECT_TRUE(d.view.enabled);
+    EXPECT_EQ(d.view.rows[1].cells[0].image, kImageEnabled);
+    // Confirming keeps it switched on.
+    d.c->ToolButton3Click();
+    EXPECT_EQ(d.data->alList[1]->bstop, 0);
+}
+
+TEST(AlsetController, SelectionFollowsTheFocusMarkOnClickOnly) {
+    Dialog d;
+    d.c->FormShow();
+    // Keyboard moves selection and focus but not the current entry.
+    d.view.ClickRow(2);
+    d.view.modePos = 3; // an edit not confirmed
+    EXPECT_EQ(d.data->curAl, d.data->alList[0].get());
+    // A click on empty space clears the selection, keeps the focus mark,
+    // and refills the editors from that row.
+    d.view.selected = -1;
+    d.c->aviewClick();
+    EXPECT_EQ(d.data->curAl, d.data->alList[2].get());
+    EXPECT_EQ(d.view.modePos, 7);
+    EXPECT_EQ(d.view.music, "C:\\t\\tool.exe");
+    EXPECT_FALSE(d.view.layout.restControls);
+    EXPECT_TRUE(d.view.layout.runControls);
+    EXPECT_EQ(d.view.layout.labsrunCaption, "运行程序:");
+    // Mode 7: the program's name opens no player.
+    EXPECT_EQ(d.view.opened.size(), 1u);
+    // No focus mark: nothing happens.
+    d.view.focused = -1;
+    d.view.modePos = 2;
+    d.c->aviewClick();
+    EXPECT_EQ(d.view.modePos, 2);
+}
+
+TEST(AlsetController, AddModifyConfirmAndSave) {
+    Dialog d;
+    d.c->FormShow();
+    d.c->ToolButton1Click();
+    ASSERT_EQ(d.view.rows.size(), 4u);
+    const RowContent& added = d.view.rows[3];
+    EXPECT_EQ(added.caption, "无");
+    EXPECT_EQ(added.cells[0].image, kImageDisabled);
+    EXPECT_EQ(added.cells[1].text, "00:00:00");
+    EXPECT_EQ(added.cells[2].text, "00:00:00");
+    EXPECT_EQ(added.cells[3].text, "0");
+    EXPECT_EQ(added.cells[4].text, "\r\n");
+    EXPECT_EQ(d.data->curAl, d.data->alList[3].get());
+    EXPECT_FALSE(d.view.saveEnabled); // 增加 alone leaves it
+    EXPECT_EQ(d.view.selected, 0);    // the selection stays
+
+    // The editors into the new entry.
+    d.view.modePos = AM_POWEROFF;
+    d.view.enabled = true;
+    d.view.SetTimes(TimeOfDay(23, 5, 0), TimeOfDay(23, 30, 15));
+    d.view.spins[0] = 10;
+    d.view.spins[1] = 20;
+    d.view.spins[2] = 30;
+    d.view.memo = "a\r\nb";
+    d.system.files = {"C:\\pics\\my pic.bmp"};
+    d.view.picture = "C:\\pics\\my pic.bmp";
+    d.view.music = "\"C:\\a b\\x.exe\" -q";
+    d.c->ToolButton3Click();
+    EXPECT_TRUE(d.view.notices.empty());
+    EXPECT_TRUE(d.view.saveEnabled);
+    const TalRec& e = *d.data->alList[3];
+    EXPECT_EQ(e.mode, AM_POWEROFF);
+    EXPECT_EQ(e.bstop, 0);
+    EXPECT_EQ(e.ibrmts, 10);
+    EXPECT_EQ(e.irmts, 20); // all three, whatever the mode
+    EXPECT_EQ(e.iwrmts, 30);
+    EXPECT_EQ(e.sremind, "a\\nb");
+    EXPECT_EQ(e.srmpic, "C:\\pics\\my pic.bmp");
+    EXPECT_EQ(e.srunprg, "C:\\a b\\x.exe");
+    EXPECT_EQ(d.view.rows[3].caption, "关机");
+    EXPECT_EQ(d.view.rows[3].cells[1].text, "23:05:00");
+    EXPECT_EQ(d.view.rows[3].cells[0].image, kImageEnabled);
+
+    d.c->bbsvsetClick();
+    EXPECT_EQ(d.bench.slot.value, 100);
+    EXPECT_TRUE(d.view.closed);
+    EXPECT_FALSE(d.view.saveEnabled);
+    // Read back: renumbered from 1, "ALSETfoo" kept as it was and loaded
+    // again as the 5th entry, "alset_x" gone, OPT and other sections as
+    // they were, no rest keys for mode 4.
+    const std::string& file = *d.bench.file.content;
+    EXPECT_EQ(file.find("[alset_x]"), std::string::npos) << file;
+    EXPECT_EQ(file.find("[ALSET_3]\r\nmode=AM_Remind"), std::string::npos) << file;
+    EXPECT_NE(file.find("[OPT]\r\nedpwd=STORED\r\ntimerval=1\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("[ALSETfoo]\r\nmode=AM_RUNPRG\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("[other]\r\nk=v"), std::string::npos) << file;
+    EXPECT_NE(file.find("[ALSET_4]\r\nmode=AM_POWEROFF\r\nbstop=0\r\ndtm1=23:05:00\r\ndtm2=23:30:15\r\nibrmts=10\r\n"
+                        "sremind=a\\nb\r\n"),
+              std::string::npos)
+        << file;
+    Dialog again("bemo.exe alset", file);
+    again.c->FormShow();
+    // "ALSETfoo" stands first now, the numbered sections after it.
+    ASSERT_EQ(again.data->alList.size(), 5u);
+    EXPECT_EQ(again.data->alList[0]->mode, AM_RUNPRG);
+    EXPECT_EQ(again.data->alList[1]->sremind, "line1\\nline2");
+    EXPECT_EQ(again.data->alList[4]->mode, AM_POWEROFF);
+    EXPECT_EQ(again.data->alList[4]->irmts, 0);
+}
+
+TEST(AlsetController, DeleteAndTheCurrentEntry) {
+    Dialog d;
+    d.c->FormShow();
+    // Deleting another row: 修改确认 still writes to the current entry.
+    d.view.selected = 1; // moved there with the keyboard
+    d.c->bbdelsetClick();
+    EXPECT_TRUE(d.view.saveEnabled);
+    ASSERT_EQ(d.view.rows.size(), 2u);
+    ASSERT_EQ(d.data->alList.size(), 2u);
+    EXPECT_EQ(d.view.rows[1].caption, "运行程序");
+    EXPECT_EQ(d.data->curAl, d.data->alList[0].get());
+    d.view.spins[0] = 42;
+    d.c->ToolButton3Click();
+    EXPECT_TRUE(d.view.notices.empty());
+    EXPECT_EQ(d.data->alList[0]->ibrmts, 42);
+
+    // Deleting the current entry's row.
+    d.view.selected = 0;
+    d.c->bbdelsetClick();
+    EXPECT_EQ(d.data->curAl, nullptr);
+    d.c->ToolButton3Click();
+    EXPECT_EQ(d.view.notices, std::vector<std::string>{"错误:项目为空."});
+    // No selection: 删除 does nothing.
+    d.view.selected = -1;
+    d.c->bbdelsetClick();
+    EXPECT_EQ(d.view.rows.size(), 1u);
+
+    // 重载设置 brings every entry back and leaves 保存退出 enabled.
+    d.c->ToolButton5Click();
+    EXPECT_EQ(d.view.rows.size(), 3u);
+    EXPECT_EQ(d.data->alList.size(), 3u);
+    EXPECT_TRUE(d.view.saveEnabled);
+    EXPECT_EQ(d.data->curAl, d.data->alList[0].get());
+}
+
+TEST(AlsetController, FailedSaveKeepsEverythingAndClearsTheSlot) {
+    Dialog d;
+    d.c->FormShow();
+    d.c->ToolButton1Click();
+    d.c->ToolButton3Click();
+    const std::string before = *d.bench.file.content;
+    d.bench.file.refuseWrites = true;
+    d.bench.file.reason = "拒绝访问。";
+    d.c->bbsvsetClick();
+    EXPECT_FALSE(d.view.closed);
+    EXPECT_EQ(d.bench.slot.value, 0);
+    EXPECT_TRUE(d.view.saveEnabled);
+    ASSERT_EQ(d.view.notices.size(), 1u);
+    EXPECT_NE(d.view.notices[0].find("拒绝访问。"), std::string::npos);
+    EXPECT_EQ(*d.bench.file.content, before);
+    EXPECT_EQ(d.view.rows.size(), 4u);
+    // Writable again: the same changes are saved.
+    d.bench.file.refuseWrites = false;
+    d.c->bbsvsetClick();
+    EXPECT_TRUE(d.view.closed);
+    EXPECT_EQ(d.bench.slot.value, 100);
+    EXPECT_NE(d.bench.file.content->find("[ALSET_4]"), std::string::npos);
+}
+
+TEST(AlsetController, PicturePreview) {
+    Dialog d;
+    d.c->FormShow();
+    d.view.loads.clear();
+    d.view.loadable = {"C:\\ok.jpeg"};
+    // An extension of three characters or fewer (dot included) loads nothing.
+    d.view.picture = "C:\\ok.jp";
+    d.c->srmpicChange();
+    EXPECT_TRUE(d.view.loads.empty());
+    d.view.picture = "C:\\ok.jpeg";
+    d.c->srmpicChange();
+    EXPECT_EQ(d.view.preview, "C:\\ok.jpeg");
+    // A picture that does not load empties the editor, silently; the
+    // preview keeps what it showed.
+    d.view.picture = "C:\\broken.gif";
+    d.c->srmpicChange();
+    EXPECT_EQ(d.view.picture, "");
+    EXPECT_EQ(d.view.preview, "C:\\ok.jpeg");
+    EXPECT_TRUE(d.view.notices.empty());
+    EXPECT_TRUE(d.view.errors.empty());
+}
+
+TEST(AlsetController, MusicPreviewOnlyForRestAndErrorsInTheErrorBox) {
+    Dialog d;
+    d.c->FormShow();
+    d.view.opened.clear();
+    d.view.musicErrors["C:\\gone.mp3"] = "MCI 错误";
+    d.view.music = "C:\\gone.mp3";
+    d.c->srunprgChange();
+    EXPECT_EQ(d.view.errors, std::vector<std::string>{"MCI 错误"});
+    EXPECT_EQ(d.view.music, "C:\\gone.mp3"); // the editor keeps the name
+    d.view.modePos = 7;
+    d.c->srunprgChange();
+    EXPECT_EQ(d.view.opened.size(), 1u);
+}
+
+TEST(AlsetController, PausePageAlone) {
+    Dialog d("bemo.exe alset 1");
+    d.bench.slot.value = 1;
+    d.c->FormShow();
+    EXPECT_EQ(d.view.singlePage, 1);
+    EXPECT_EQ(d.bench.slot.value, 1);
+    // Neither the schedule nor the autostart box.
+    EXPECT_TRUE(d.view.rows.empty());
+    EXPECT_TRUE(d.data->alList.empty());
+    EXPECT_TRUE(d.system.writes.empty());
+    d.view.pause = 60;
+    d.c->bbstopClick();
+    EXPECT_EQ(d.bench.slot.value, 360);
+    EXPECT_TRUE(d.view.closed);
+
+    Dialog z("bemo.exe alset 1");
+    z.c->FormShow();
+    z.view.pause = 0;
+    z.c->bbstopClick();
+    EXPECT_EQ(z.bench.slot.value, 300);
+}
+
+TEST(AlsetController, SinglePagesStillLoadTheSchedule) {
+    for (const char* line : {"bemo.exe alset 2", "bemo.exe alset 0", "bemo.exe alset 9"}) {
+        Dialog d(line);
+        d.c->FormShow();
+        EXPECT_EQ(d.view.singlePage, line[15] == '2' ? 2 : 0) << line;
+        EXPECT_EQ(d.bench.slot.value, 0) << line;
+        EXPECT_EQ(d.view.rows.size(), 3u) << line;
+    }
+}
+
+TEST(AlsetController, AutostartArgumentWritesTheValueAndEnds) {
+    Dialog d("bemo.exe alset /auto");
+    d.c->FormShow();
+    EXPECT_EQ(d.system.writes, std::vector<bool>{true});
+    EXPECT_TRUE(d.view.closed);
+    EXPECT_TRUE(d.view.notices.empty());
+    EXPECT_TRUE(d.data->alList.empty());
+
+    Dialog broken("bemo.exe alset /auto");
+    broken.system.keyBroken = true;
+    broken.c->FormShow();
+    EXPECT_EQ(broken.view.notices, std::vector<std::string>{"regErr!!"});
+    EXPECT_TRUE(broken.view.closed);
+}
+
+TEST(AlsetController, AutostartBoxReflectsAndChangesTheRunValue) {
+    // The value present: the box is ticked, which counts as a click and
+    // writes the value again with this executable's path.
+    Dialog d;
+    d.system.run = AlsetSystem::RunValue::Present;
+    d.c->FormShow();
+    EXPECT_TRUE(d.view.autoTicked);
+    EXPECT_TRUE(d.view.autoEnabled);
+    EXPECT_EQ(d.system.writes, std::vector<bool>{true});
+    // The value vanished meanwhile: 重载设置 unticks the box and deletes it.
+    d.system.run = AlsetSystem::RunValue::Absent;
+    d.c->ToolButton5Click();
+    EXPECT_FALSE(d.view.autoTicked);
+    EXPECT_EQ(d.system.writes, (std::vector<bool>{true, false}));
+    // Clicks.
+    d.view.autoTicked = true;
+    d.c->chregautoClick();
+    EXPECT_EQ(d.system.run, AlsetSystem::RunValue::Present);
+    d.system.keyBroken = true;
+    d.view.autoTicked = false;
+    d.c->chregautoClick();
+    EXPECT_EQ(d.view.notices, std::vector<std::string>{"regErr!!"});
+
+    // Absent and not ticked: nothing is written.
+    Dialog quiet;
+    quiet.c->FormShow();
+    EXPECT_TRUE(quiet.system.writes.empty());
+    // The key cannot be opened: the box is greyed, without a message.
+    Dialog grey;
+    grey.system.keyBroken = true;
+    grey.c->FormShow();
+    EXPECT_FALSE(grey.view.autoEnabled);
+    EXPECT_TRUE(grey.view.notices.empty());
+}
+
+TEST(AlsetController, PasswordChange) {
+    Dialog d("bemo.exe alset 2");
+    const std::string oldStored = d.Stored("old");
+    std::string file = kFixture;
+    file.replace(file.find("STORED"), 6, oldStored);
+    d.bench.file.content = file;
+    d.c->FormShow();
+
+    auto press = [&](const char* o, const char* n1, const char* n2) {
+        d.view.pwd[0] = o;
+        d.view.pwd[1] = n1;
+        d.view.pwd[2] = n2;
+        d.view.notices.clear();
+        d.c->bbpwdClick();
+        return d.view.notices.empty() ? std::string() : d.view.notices.back();
+    };
+    EXPECT_EQ(press("old", "", ""), "新密码不能为空");
+    EXPECT_EQ(press("old", "", "x"), "新密码二次输入不一致");
+    EXPECT_EQ(press("Old", "new", "new"), "原密码输入错误.");
+    // A failed write: the reason is shown and the dialog stays.
+    d.bench.file.refuseWrites = true;
+    d.bench.file.reason = "磁盘已满。";
+    const std::string failed = press("old", "new", "new");
+    EXPECT_NE(failed.find("磁盘已满。"), std::string::npos) << failed;
+    EXPECT_FALSE(d.view.closed);
+    EXPECT_EQ(*d.bench.file.content, file);
+    d.bench.file.refuseWrites = false;
+    EXPECT_EQ(press("old", "new", "new"), "");
+    EXPECT_TRUE(d.view.closed);
+    // Only OPT/edpwd changed, to a form of the new password.
+    const std::string& now = *d.bench.file.content;
+    const size_t at = now.find("edpwd=") + 6;
+    const std::string stored = now.substr(at, now.find("\r\n", at) - at);
+    std::string expected = file;
+    expected.replace(expected.find(oldStored), oldStored.size(), stored);
+    EXPECT_EQ(now, expected);
+    d.data->edpwd = stored;
+    EXPECT_TRUE(d.data->CheckPassword("new"));
+    EXPECT_EQ(d.bench.slot.value, 0);
+}
+
+TEST(AlsetController, SeventhPressOnlyReportsTooManyTries) {
+    Dialog d("bemo.exe alset 2");
+    std::string file = kFixture;
+    file.replace(file.find("STORED"), 6, d.Stored("old"));
+    d.bench.file.content = file;
+    d.c->FormShow();
+    d.view.pwd[1] = d.view.pwd[2] = "new";
+    for (int i = 0; i < 6; ++i) {
+        d.view.pwd[0] = "wrong";
+        d.c->bbpwdClick();
+    }
+    d.view.pwd[0] = "old";
+    d.c->bbpwdClick();
+    ASSERT_EQ(d.view.notices.size(), 7u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(d.view.notices[static_cast<size_t>(i)], "原密码输入错误.");
+    EXPECT_EQ(d.view.notices[6], "原密码输入错误次数太多!!!");
+    EXPECT_FALSE(d.view.closed);
+    EXPECT_EQ(*d.bench.file.content, file);
+}
+
+} // namespace
+} // namespace bemo

@@ -1,0 +1,815 @@
+// The settings dialog in the real executable, driven as a user would: the
+// password dialog first, then clicks, typing and keys by window messages.
+// List cells and time editors are read through memory in the dialog's
+// process, as accessibility tools do.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "alset/alset_ids.h"
+#include "data/data.h"
+#include "data/fakes.h"
+#include "platform/process.h"
+#include "support/process_helpers.h"
+
+using namespace std::chrono_literals;
+using bemo::test::Process;
+using bemo::test::Quote;
+using bemo::test::Sandbox;
+using bemo::test::WaitUntil;
+using bemo::test::WindowText;
+namespace id = bemo::alset_ids;
+
+namespace {
+
+const wchar_t kPassword[] = L"abc";
+
+// ---------------------------------------------------------------------------
+// Texts and the settings file.
+
+std::string ToAnsi(const std::wstring& w) {
+    if (w.empty()) return {};
+    const int n = WideCharToMultiByte(936, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(936, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::string StoredPassword(const std::string& plain) {
+    bemo::testing::Bench bench;
+    bemo::TdataM data(bench.Env());
+    bench.random.fallback = 77;
+    return data.EncodePassword(plain);
+}
+
+// A value of the settings file, "<absent>" when the key is not there.
+std::string IniValue(const Sandbox& box, const char* section, const char* key) {
+    char buf[2048] = "";
+    const std::string path = ToAnsi(box.Ini());
+    GetPrivateProfileStringA(section, key, "<absent>", buf, sizeof buf, path.c_str());
+    return buf;
+}
+
+std::vector<std::string> IniSections(const Sandbox& box) {
+    std::vector<char> buf(16384, '\0');
+    const std::string path = ToAnsi(box.Ini());
+    GetPrivateProfileSectionNamesA(buf.data(), static_cast<DWORD>(buf.size()), path.c_str());
+    std::vector<std::string> out;
+    for (const char* p = buf.data(); *p; p += std::strlen(p) + 1) out.emplace_back(p);
+    return out;
+}
+
+// A short silent wave file, which the player can open on every machine.
+std::string SilentWave() {
+    const uint32_t samples = 800;
+    std::string w = "RIFF";
+    auto u32 = [&](uint32_t v) { w.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { w.append(reinterpret_cast<const char*>(&v), 2); };
+    u32(36 + samples * 2);
+    w += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    w += "data";
+    u32(samples * 2);
+    w.append(samples * 2, '\0');
+    return w;
+}
+
+// Entries of every mode and state in sections numbered with gaps, a
+// section "alset_x" that a save erases and "ALSETfoo" that it keeps.
+std::string Fixture(const Sandbox& box) {
+    const std::string wav = ToAnsi(box.Dir() + L"ring.wav");
+    return "[OPT]\r\nedpwd=" + StoredPassword("abc") +
+           "\r\ntimerval=1\r\n"
+           "[ALSET_3]\r\nmode=AM_Remind\r\nbstop=0\r\ndtm1=9:00:00\r\ndtm2=18:00:00\r\nibrmts=5\r\nirmts=10\r\n"
+           "iwrmts=45\r\nsremind=" +
+           ToAnsi(L"第一行\\n第二行") + "\r\nsrmpic=0\r\nsrunprg=" + wav +
+           "\r\n"
+           "[alset_x]\r\nmode=AM_POWEROFF\r\n"
+           "[ALSET_9]\r\nmode=AM_POWEROFF\r\nbstop=1\r\ndtm1=22:30:00\r\ndtm2=23:00:00\r\nibrmts=3\r\n"
+           "[ALSETfoo]\r\nmode=AM_NONE\r\nbstop=1\r\ndtm1=7:15:30\r\ndtm2=8:00:00\r\n";
+}
+
+// The other modes, for the list.
+const char kOtherModes[] =
+    "[ALSET_20]\r\nmode=am_dormancy\r\nbstop=0\r\ndtm1=1:02:03\r\n"
+    "[ALSET_21]\r\nmode=AM_WAIT\r\nbstop=1\r\n"
+    "[ALSET_22]\r\nmode=AM_LOGOUT\r\nbstop=0\r\nibrmts=300\r\n"
+    "[ALSET_23]\r\nmode=AM_REBOOT\r\nbstop=0\r\n"
+    "[ALSET_24]\r\nmode=AM_RUNPRG\r\nbstop=0\r\nsrunprg=C:\\windows\\notepad.exe\r\n";
+
+void WriteFixture(const Sandbox& box, bool allModes = false) {
+    box.WriteFile(L"ring.wav", SilentWave());
+    box.WriteFile(L"bemo.ini", Fixture(box) + (allModes ? kOtherModes : ""));
+}
+
+
+
+// ---------------------------------------------------------------------------
+// The shared result slot, held by this process for its whole run.
+bemo::win::SharedSlot& Slot() {
+    static bemo::win::SharedSlot slot;
+    static bool opened = [] {
+        std::string error;
+        return slot.Open(error);
+    }();
+    EXPECT_TRUE(opened);
+    return slot;
+}
+
+// ---------------------------------------------------------------------------
+// Memory in another process for the messages that carry pointers.
+class Remote {
+public:
+    explicit Remote(DWORD pid, size_t size = 8192) : size_(size) {
+        proc_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (proc_) mem_ = VirtualAllocEx(proc_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+    ~Remote() {
+        if (mem_) VirtualFreeEx(proc_, mem_, 0, MEM_RELEASE);
+        if (proc_) CloseHandle(proc_);
+    }
+    bool Ok() const { return mem_ != nullptr; }
+    char* At(size_t offset) const { return static_cast<char*>(mem_) + offset; }
+    void Write(size_t offset, const void* data, size_t n) const {
+        WriteProcessMemory(proc_, At(offset), data, n, nullptr);
+    }
+    void Read(size_t offset, void* data, size_t n) const { ReadProcessMemory(proc_, At(offset), data, n, nullptr); }
+
+private:
+    HANDLE proc_ = nullptr;
+    void* mem_ = nullptr;
+    size_t size_;
+};
+
+// ---------------------------------------------------------------------------
+// The dialog's process.
+class Dialog {
+public:
+    Dialog(const Sandbox& box, const std::wstring& args, const std::wstring& password = kPassword)
+        : proc_(Quote(box.Exe()) + L" alset" + (args.empty() ? L"" : L" " + args)) {
+        if (!proc_.Started()) return;
+        HWND pwd = proc_.WaitWindow(L"TPasswordDlg", 15s);
+        if (!pwd) return;
+        HWND edit = FindWindowExW(pwd, nullptr, L"Edit", nullptr);
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(password.c_str()));
+        PostMessageW(pwd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        form_ = proc_.WaitWindow(L"Tfm_alset", 15s);
+        if (form_) remote_ = std::make_unique<Remote>(proc_.Id());
+    }
+
+    HWND Form() const { return form_; }
+    Process& Proc() { return proc_; }
+    bool Ended(std::chrono::milliseconds t = 10s) const { return proc_.WaitExit(t); }
+
+    HWND Control(int controlId) const {
+        struct Find {
+            int id;
+            HWND found;
+        } f{controlId, nullptr};
+        EnumChildWindows(
+            form_,
+            [](HWND w, LPARAM lp) -> BOOL {
+                auto* f = reinterpret_cast<Find*>(lp);
+                if (GetDlgCtrlID(w) == f->id) {
+                    f->found = w;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&f));
+        return f.found;
+    }
+
+    std::wstring Text(int controlId) const {
+        wchar_t buf[2048] = L"";
+        const LRESULT n = SendMessageW(Control(controlId), WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(buf));
+        return std::wstring(buf, static_cast<size_t>(n > 0 ? n : 0));
+    }
+    void SetText(int controlId, const std::wstring& text) const {
+        SendMessageW(Control(controlId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    bool Visible(int controlId) const { return IsWindowVisible(Control(controlId)) != FALSE; }
+    bool Checked(int controlId) const { return SendMessageW(Control(controlId), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    // A click on a button (posted: the click may open a modal notice).
+    void Click(int controlId) const { PostMessageW(Control(controlId), BM_CLICK, 0, 0); }
+    // Waits until the dialog has handled everything posted so far: a
+    // posted change of an editor's "modified" mark comes after them.
+    void Sync() const {
+        HWND barrier = Control(id::kEdpwd2);
+        SendMessageW(barrier, EM_SETMODIFY, FALSE, 0);
+        PostMessageW(barrier, EM_SETMODIFY, TRUE, 0);
+        EXPECT_TRUE(WaitUntil([&] { return SendMessageW(barrier, EM_GETMODIFY, 0, 0) != 0; }, 10s));
+    }
+
+    RECT ToolRect(int cmd) const {
+        SendMessageW(Control(id::kToolBar), TB_GETRECT, cmd, reinterpret_cast<LPARAM>(remote_->At(0)));
+        RECT r{};
+        remote_->Read(0, &r, sizeof r);
+        return r;
+    }
+    std::wstring ToolText(int cmd) const {
+        const LRESULT n = SendMessageW(Control(id::kToolBar), TB_GETBUTTONTEXTW, cmd,
+                                       reinterpret_cast<LPARAM>(remote_->At(1024)));
+        wchar_t buf[64] = L"";
+        if (n > 0 && n < 64) remote_->Read(1024, buf, static_cast<size_t>(n) * sizeof(wchar_t));
+        return std::wstring(buf, static_cast<size_t>(n > 0 && n < 64 ? n : 0));
+    }
+    std::wstring ColumnText(int i) const {
+        LVCOLUMNW col{};
+        col.mask = LVCF_TEXT;
+        col.cchTextMax = 64;
+        col.pszText = reinterpret_cast<LPWSTR>(remote_->At(1024));
+        remote_->Write(0, &col, sizeof col);
+        SendMessageW(Control(id::kAview), LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(remote_->At(0)));
+        wchar_t buf[64] = L"";
+        remote_->Read(1024, buf, sizeof buf);
+        buf[63] = 0;
+        return buf;
+    }
+    int ColumnWidth(int i) const {
+        return static_cast<int>(SendMessageW(Control(id::kAview), LVM_GETCOLUMNWIDTH, i, 0));
+    }
+
+    // Toolbar: a mouse click in the middle of the button.
+    bool ToolEnabled(int cmd) const {
+        return SendMessageW(Control(id::kToolBar), TB_ISBUTTONENABLED, cmd, 0) != 0;
+    }
+    void Tool(int cmd) const {
+        HWND tb = Control(id::kToolBar);
+        SendMessageW(tb, TB_GETRECT, cmd, reinterpret_cast<LPARAM>(remote_->At(0)));
+        RECT r{};
+        remote_->Read(0, &r, sizeof r);
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        PostMessageW(tb, WM_MOUSEMOVE, 0, at);
+        PostMessageW(tb, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(tb, WM_LBUTTONUP, 0, at);
+    }
+
+    // Mode selector as the user changes it.
+    void ChooseMode(int position) const {
+        HWND combo = Control(id::kMode);
+        SendMessageW(combo, CB_SETCURSEL, position, 0);
+        PostMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(id::kMode, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo));
+        Sync();
+    }
+    int ModePosition() const { return static_cast<int>(SendMessageW(Control(id::kMode), CB_GETCURSEL, 0, 0)); }
+
+    // Entry list.
+    int Rows() const { return static_cast<int>(SendMessageW(Control(id::kAview), LVM_GETITEMCOUNT, 0, 0)); }
+    std::wstring Cell(int row, int col) const {
+        LVITEMW item{};
+        item.iSubItem = col;
+        item.cchTextMax = 256;
+        item.pszText = reinterpret_cast<LPWSTR>(remote_->At(1024));
+        remote_->Write(0, &item, sizeof item);
+        const int n = static_cast<int>(SendMessageW(Control(id::kAview), LVM_GETITEMTEXTW, row,
+                                                    reinterpret_cast<LPARAM>(remote_->At(0))));
+        std::wstring s(static_cast<size_t>(n), L'\0');
+        if (n > 0) remote_->Read(1024, s.data(), static_cast<size_t>(n) * sizeof(wchar_t));
+        return s;
+    }
+    int Image(int row, int col) const {
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = row;
+        item.iSubItem = col;
+        remote_->Write(0, &item, sizeof item);
+        SendMessageW(Control(id::kAview), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote_->At(0)));
+        remote_->Read(0, &item, sizeof item);
+        return item.iImage;
+    }
+    std::vector<std::wstring> Row(int row) const {
+        std::vector<std::wstring> cells;
+        for (int c = 0; c < 7; ++c) cells.push_back(Cell(row, c));
+        return cells;
+    }
+    // A mouse click on a row (selection and focus mark), or on the empty
+    // space below the rows (row = -1).
+    void ClickRow(int row) const {
+        HWND lv = Control(id::kAview);
+        POINT p{};
+        if (row >= 0) {
+            RECT r{};
+            r.left = LVIR_LABEL;
+            remote_->Write(0, &r, sizeof r);
+            SendMessageW(lv, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote_->At(0)));
+            remote_->Read(0, &r, sizeof r);
+            p = POINT{r.left + 10, (r.top + r.bottom) / 2};
+        } else {
+            RECT c;
+            GetClientRect(lv, &c);
+            p = POINT{c.right / 2, c.bottom - 10};
+        }
+        PostMessageW(lv, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        PostMessageW(lv, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        Sync();
+    }
+    void Key(int controlId, WPARAM vk) const {
+        PostMessageW(Control(controlId), WM_KEYDOWN, vk, 1);
+        PostMessageW(Control(controlId), WM_KEYUP, vk, 0xC0000001);
+        Sync();
+    }
+    int FocusedRow() const {
+        return static_cast<int>(
+            SendMessageW(Control(id::kAview), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    }
+
+    // Time editors.
+    SYSTEMTIME Time(int controlId) const {
+        SYSTEMTIME st{};
+        SendMessageW(Control(controlId), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(remote_->At(0)));
+        remote_->Read(0, &st, sizeof st);
+        return st;
+    }
+    void SetTime(int controlId, int h, int m, int s) const {
+        SYSTEMTIME st{};
+        GetLocalTime(&st);
+        st.wHour = static_cast<WORD>(h);
+        st.wMinute = static_cast<WORD>(m);
+        st.wSecond = static_cast<WORD>(s);
+        st.wMilliseconds = 0;
+        remote_->Write(0, &st, sizeof st);
+        SendMessageW(Control(controlId), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(remote_->At(0)));
+    }
+
+    // Page control.
+    int Tabs() const { return static_cast<int>(SendMessageW(Control(id::kPctr), TCM_GETITEMCOUNT, 0, 0)); }
+    std::wstring TabText(int i) const {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.cchTextMax = 64;
+        item.pszText = reinterpret_cast<LPWSTR>(remote_->At(1024));
+        remote_->Write(0, &item, sizeof item);
+        SendMessageW(Control(id::kPctr), TCM_GETITEMW, i, reinterpret_cast<LPARAM>(remote_->At(0)));
+        wchar_t buf[64] = L"";
+        remote_->Read(1024, buf, sizeof buf);
+        buf[63] = 0;
+        return buf;
+    }
+
+    // The notice (a reminder window) that the dialog shows: its message,
+    // after which it is closed with its 确认.
+    std::wstring TakeNotice() {
+        HWND notice = proc_.WaitWindow(L"Tfm_remind", 10s);
+        if (!notice) return L"<no notice>";
+        std::wstring message;
+        EnumChildWindows(
+            notice,
+            [](HWND w, LPARAM lp) -> BOOL {
+                wchar_t cls[32] = L"";
+                GetClassNameW(w, cls, 32);
+                const std::wstring t = WindowText(w);
+                if (lstrcmpiW(cls, L"Static") == 0 && !t.empty() && t.find(L"青禾:") == std::wstring::npos)
+                    *reinterpret_cast<std::wstring*>(lp) = t;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&message));
+        PostMessageW(notice, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        WaitUntil([&] { return !IsWindow(notice); }, 10s);
+        return message;
+    }
+
+    void Close() const { PostMessageW(form_, WM_CLOSE, 0, 0); }
+
+private:
+    Process proc_;
+    HWND form_ = nullptr;
+    std::unique_ptr<Remote> remote_;
+};
+
+// The autostart value, restored to what it was when the test ends.
+class RunValueGuard {
+public:
+    RunValueGuard() { saved_ = Read(); }
+    ~RunValueGuard() {
+        if (saved_)
+            Write(*saved_);
+        else
+            Delete();
+    }
+    static constexpr wchar_t kKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    static std::optional<std::wstring> Read() {
+        wchar_t buf[1024];
+        DWORD size = sizeof buf, type = 0;
+        if (RegGetValueW(HKEY_CURRENT_USER, kKey, L"zedororo", RRF_RT_ANY, &type, buf, &size) != ERROR_SUCCESS)
+            return std::nullopt;
+        if (type != REG_SZ) return L"<type " + std::to_wstring(type) + L">";
+        return std::wstring(buf);
+    }
+    static void Write(const std::wstring& v) {
+        RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"zedororo", REG_SZ, v.c_str(),
+                        static_cast<DWORD>((v.size() + 1) * sizeof(wchar_t)));
+    }
+    static void Delete() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"zedororo"); }
+
+private:
+    std::optional<std::wstring> saved_;
+};
+
+// ---------------------------------------------------------------------------
+
+TEST(AlsetWindow, StartsWithTwoTabsAndListsEveryEntry) {
+    Slot().Write(55);
+    Sandbox box(L"alset list");
+    WriteFixture(box, true);
+    Dialog d(box, L"");
+    ASSERT_TRUE(d.Form()) << "the settings dialog did not open";
+    EXPECT_EQ(WindowText(d.Form()), L"青禾定时设置");
+    RECT client;
+    GetClientRect(d.Form(), &client);
+    EXPECT_EQ(client.right, 685);
+    EXPECT_EQ(client.bottom, 494);
+    EXPECT_EQ(Slot().Read(), 0);
+
+    // Two tabs; the pause page cannot be reached.
+    ASSERT_EQ(d.Tabs(), 2);
+    EXPECT_EQ(d.TabText(0), L" 定时设置 ");
+    EXPECT_EQ(d.TabText(1), L" 修改密码 ");
+    EXPECT_TRUE(d.Visible(id::kTabSheet1));
+    EXPECT_FALSE(d.Visible(id::kTabSheet2));
+
+    // Every entry, disabled ones and mode 0 included, in file order.
+    ASSERT_EQ(d.Rows(), 8);
+    EXPECT_EQ(d.Row(0), (std::vector<std::wstring>{L"休息", L" ", L"09:00:00", L"18:00:00", L"5", L"10", L"45"}));
+    EXPECT_EQ(d.Row(1), (std::vector<std::wstring>{L"关机", L" ", L"22:30:00", L"23:00:00", L"3", L"\r\n", L""}));
+    EXPECT_EQ(d.Row(2), (std::vector<std::wstring>{L"无", L" ", L"07:15:30", L"08:00:00", L"0", L"\r\n", L""}));
+    EXPECT_EQ(d.Row(3), (std::vector<std::wstring>{L"休眠", L" ", L"01:02:03", L"00:00:00", L"0", L"\r\n", L""}));
+    EXPECT_EQ(d.Row(5)[4], L"300");
+    const wchar_t* names[] = {L"休眠", L"待机", L"注销", L"重启", L"运行程序"};
+    const int modes[] = {2, 3, 5, 6, 7};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(d.Cell(3 + i, 0), names[i]);
+        EXPECT_EQ(d.Image(3 + i, 0), 6 + modes[i]) << i;
+    }
+    const int states[] = {4, 5, 5, 4, 5, 4, 4, 4}; // 启否: enabled 4, disabled 5
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(d.Image(i, 1), states[i]) << i;
+    EXPECT_EQ(d.Image(0, 0), 7);
+    EXPECT_EQ(d.Image(1, 0), 10);
+    EXPECT_EQ(d.Image(2, 0), 6);
+    const std::pair<const wchar_t*, int> columns[] = {{L"  定时类型", 90}, {L"启否", 50},     {L"起始时间", 80},
+                                                      {L"终止时间", 80},   {L"提前提醒", 80}, {L"休息时间", 80},
+                                                      {L"轮流等待", 200}};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(d.ColumnText(i), columns[i].first);
+        EXPECT_EQ(d.ColumnWidth(i), columns[i].second);
+    }
+
+    // The toolbar: a 25-pixel separator, 增加, 删除, a 27-pixel separator,
+    // 修改确认, 保存退出, 重载设置, each button 91 x 37.
+    const std::pair<int, const wchar_t*> tools[] = {{id::kToolButton1, L"  增加  "}, {id::kBbdelset, L"  删除 "},
+                                                    {id::kToolButton3, L"  修改确认  "}, {id::kBbsvset, L"保存退出"},
+                                                    {id::kToolButton5, L"重载设置"}};
+    std::vector<RECT> rects;
+    for (const auto& [cmd, caption] : tools) {
+        rects.push_back(d.ToolRect(cmd));
+        EXPECT_EQ(rects.back().right - rects.back().left, 91);
+        EXPECT_EQ(rects.back().bottom - rects.back().top, 37);
+        EXPECT_EQ(d.ToolText(cmd), caption);
+    }
+    EXPECT_EQ(rects[0].left, 25);
+    EXPECT_EQ(rects[1].left, rects[0].right);
+    EXPECT_EQ(rects[2].left, rects[1].right + 27);
+    EXPECT_EQ(rects[3].left, rects[2].right);
+
+    // Row 0 in the editors, with the rest layout.
+    EXPECT_EQ(d.ModePosition(), 1);
+    EXPECT_TRUE(d.Checked(id::kBstop));
+    EXPECT_EQ(d.Text(id::kIbrmts), L"5");
+    EXPECT_EQ(d.Text(id::kIrmts), L"10");
+    EXPECT_EQ(d.Text(id::kIwrmts), L"45");
+    EXPECT_EQ(d.Text(id::kSremind), L"第一行\r\n第二行");
+    EXPECT_EQ(d.Time(id::kDtm1).wHour, 9);
+    EXPECT_EQ(d.Time(id::kDtm2).wHour, 18);
+    EXPECT_EQ(d.Text(id::kLabsrun), L"到时音乐:");
+    EXPECT_TRUE(d.Visible(id::kIrmts));
+    EXPECT_TRUE(d.Visible(id::kMplay));
+    EXPECT_TRUE(IsWindowEnabled(d.Control(id::kMplayPlay))); // the music opened
+    EXPECT_FALSE(d.ToolEnabled(id::kBbsvset));
+
+    // Keys move the selection only; a click on the empty space takes the
+    // row with the focus mark.
+    d.Key(id::kAview, VK_DOWN);
+    d.Key(id::kAview, VK_DOWN);
+    EXPECT_EQ(d.FocusedRow(), 2);
+    EXPECT_EQ(d.ModePosition(), 1);
+    d.ClickRow(-1);
+    EXPECT_EQ(d.ModePosition(), 0);
+    EXPECT_FALSE(d.Checked(id::kBstop));
+    EXPECT_FALSE(d.Visible(id::kIrmts));
+    EXPECT_FALSE(d.Visible(id::kSrunprg));
+    d.ClickRow(1);
+    EXPECT_EQ(d.ModePosition(), 4);
+    EXPECT_EQ(d.Text(id::kIbrmts), L"3");
+
+    // The title-bar close saves nothing and leaves 0.
+    d.Close();
+    EXPECT_TRUE(d.Ended());
+    EXPECT_EQ(Slot().Read(), 0);
+}
+
+TEST(AlsetWindow, AddModifyConfirmSaveWritesTheRenumberedFile) {
+    Sandbox box(L"alset save");
+    WriteFixture(box);
+    Dialog d(box, L"");
+    ASSERT_TRUE(d.Form());
+
+    d.Tool(id::kToolButton1); // 增加
+    d.Sync();
+    ASSERT_EQ(d.Rows(), 4);
+    EXPECT_EQ(d.Row(3), (std::vector<std::wstring>{L"无", L" ", L"00:00:00", L"00:00:00", L"0", L"\r\n", L""}));
+    EXPECT_EQ(d.Image(3, 1), 5);
+    EXPECT_FALSE(d.ToolEnabled(id::kBbsvset));
+
+    // The editors, then 修改确认 into the new (current) entry.
+    d.ChooseMode(4);
+    EXPECT_FALSE(d.Visible(id::kIrmts));
+    EXPECT_FALSE(d.Visible(id::kSrunprg));
+    if (!d.Checked(id::kBstop)) d.Click(id::kBstop);
+    d.Sync();
+    d.SetTime(id::kDtm1, 23, 5, 0);
+    d.SetTime(id::kDtm2, 23, 30, 15);
+    d.SetText(id::kIbrmts, L"10");
+    d.SetText(id::kSremind, L"a\r\nb");
+    d.Tool(id::kToolButton3);
+    d.Sync();
+    EXPECT_EQ(d.Row(3), (std::vector<std::wstring>{L"关机", L" ", L"23:05:00", L"23:30:15", L"10", L"\r\n", L""}));
+    EXPECT_EQ(d.Image(3, 1), 4);
+    ASSERT_TRUE(d.ToolEnabled(id::kBbsvset));
+
+    Slot().Write(0);
+    d.Tool(id::kBbsvset);
+    ASSERT_TRUE(d.Ended()) << "保存退出 did not end the dialog";
+    EXPECT_EQ(Slot().Read(), 100);
+
+    const auto sections = IniSections(box);
+    EXPECT_EQ(sections, (std::vector<std::string>{"OPT", "ALSETfoo", "ALSET_1", "ALSET_2", "ALSET_3", "ALSET_4"}));
+    EXPECT_EQ(IniValue(box, "OPT", "edpwd"), StoredPassword("abc"));
+    EXPECT_EQ(IniValue(box, "ALSETfoo", "dtm1"), "7:15:30");
+    EXPECT_EQ(IniValue(box, "ALSET_1", "mode"), "AM_Remind");
+    EXPECT_EQ(IniValue(box, "ALSET_1", "iwrmts"), "45");
+    EXPECT_EQ(IniValue(box, "ALSET_1", "sremind"), ToAnsi(L"第一行\\n第二行"));
+    EXPECT_EQ(IniValue(box, "ALSET_2", "mode"), "AM_POWEROFF");
+    EXPECT_EQ(IniValue(box, "ALSET_2", "bstop"), "1");
+    EXPECT_EQ(IniValue(box, "ALSET_3", "mode"), "AM_NONE"); // ALSETfoo's copy
+    EXPECT_EQ(IniValue(box, "ALSET_4", "mode"), "AM_POWEROFF");
+    EXPECT_EQ(IniValue(box, "ALSET_4", "bstop"), "0");
+    EXPECT_EQ(IniValue(box, "ALSET_4", "dtm1"), "23:05:00");
+    EXPECT_EQ(IniValue(box, "ALSET_4", "dtm2"), "23:30:15");
+    EXPECT_EQ(IniValue(box, "ALSET_4", "ibrmts"), "10");
+    EXPECT_EQ(IniValue(box, "ALSET_4", "irmts"), "<absent>");
+    EXPECT_EQ(IniValue(box, "ALSET_4", "iwrmts"), "<absent>");
+    EXPECT_EQ(IniValue(box, "ALSET_4", "sremind"), "a\\nb");
+}
+
+TEST(AlsetWindow, DeleteCurrentThenModifyConfirmAndReload) {
+    Sandbox box(L"alset delete");
+    WriteFixture(box);
+    const std::string before = box.ReadFile(L"bemo.ini");
+    Dialog d(box, L"");
+    ASSERT_TRUE(d.Form());
+    d.ClickRow(0);
+    d.Tool(id::kBbdelset); // the selected row, the current entry's
+    d.Sync();
+    EXPECT_EQ(d.Rows(), 2);
+    EXPECT_EQ(d.Cell(0, 0), L"关机");
+    EXPECT_TRUE(d.ToolEnabled(id::kBbsvset));
+    d.Tool(id::kToolButton3);
+    EXPECT_EQ(d.TakeNotice(), L"错误:项目为空.");
+    EXPECT_TRUE(d.Proc().Running());
+
+    // 重载设置 brings it back and leaves 保存退出 enabled.
+    d.Tool(id::kToolButton5);
+    d.Sync();
+    ASSERT_EQ(d.Rows(), 3);
+    EXPECT_EQ(d.Cell(0, 0), L"休息");
+    EXPECT_TRUE(d.ToolEnabled(id::kBbsvset));
+    d.Close();
+    EXPECT_TRUE(d.Ended());
+    EXPECT_EQ(box.ReadFile(L"bemo.ini"), before);
+}
+
+TEST(AlsetWindow, ReadOnlyFileKeepsTheDialogOpenWithTheChanges) {
+    Sandbox box(L"alset readonly");
+    WriteFixture(box);
+    const std::string before = box.ReadFile(L"bemo.ini");
+    ASSERT_TRUE(SetFileAttributesW(box.Ini().c_str(), FILE_ATTRIBUTE_READONLY));
+    Dialog d(box, L"");
+    ASSERT_TRUE(d.Form());
+    d.Tool(id::kToolButton1);
+    d.Tool(id::kToolButton3);
+    d.Sync();
+    ASSERT_TRUE(d.ToolEnabled(id::kBbsvset));
+    Slot().Write(0);
+    d.Tool(id::kBbsvset);
+    const std::wstring notice = d.TakeNotice();
+    EXPECT_NE(notice.find(L"设置未能保存"), std::wstring::npos) << std::string(notice.begin(), notice.end());
+    EXPECT_GT(notice.size(), std::wstring(L"设置未能保存:\r\n").size()); // with the system's reason
+    EXPECT_TRUE(d.Proc().Running());
+    EXPECT_EQ(Slot().Read(), 0);
+    EXPECT_EQ(d.Rows(), 4);
+    EXPECT_TRUE(d.ToolEnabled(id::kBbsvset));
+    EXPECT_EQ(box.ReadFile(L"bemo.ini"), before);
+
+    // Writable again: the same changes go to the file.
+    SetFileAttributesW(box.Ini().c_str(), FILE_ATTRIBUTE_NORMAL);
+    d.Tool(id::kBbsvset);
+    ASSERT_TRUE(d.Ended());
+    EXPECT_EQ(Slot().Read(), 100);
+    // 修改确认 wrote the editors, which showed the first entry, a rest entry.
+    EXPECT_EQ(IniValue(box, "ALSET_4", "mode"), "AM_Remind");
+}
+
+TEST(AlsetWindow, MusicThatCannotBeOpenedShowsTheMediaError) {
+    Sandbox box(L"alset music");
+    WriteFixture(box);
+    Dialog d(box, L"");
+    ASSERT_TRUE(d.Form());
+    const std::wstring missing = box.Dir() + L"missing.wav";
+    // The browse dialog's choice reaches the read-only editor as its new
+    // text; the error box holds the sender until it is closed.
+    std::thread chooser([&] { d.SetText(id::kSrunprg, missing); });
+    HWND box_window = d.Proc().WaitWindow(L"#32770", 10s, L"青禾定时");
+    EXPECT_TRUE(box_window) << "no error box";
+    if (box_window) PostMessageW(box_window, WM_COMMAND, IDOK, 0);
+    chooser.join();
+    EXPECT_EQ(d.Text(id::kSrunprg), missing);
+    d.Close();
+    EXPECT_TRUE(d.Ended());
+}
+
+TEST(AlsetWindow, PausePageAlone) {
+    Sandbox box(L"alset pause");
+    WriteFixture(box);
+    {
+        Dialog d(box, L"1");
+        ASSERT_TRUE(d.Form());
+        EXPECT_EQ(Slot().Read(), 1);
+        EXPECT_EQ(d.Tabs(), 0);
+        EXPECT_TRUE(d.Visible(id::kTabSheet2));
+        EXPECT_FALSE(d.Visible(id::kTabSheet1));
+        EXPECT_EQ(d.Text(id::kEdstopm), L"60");
+        EXPECT_EQ(d.Rows(), 0); // the schedule is not loaded
+        d.Click(id::kBbstop);
+        ASSERT_TRUE(d.Ended());
+        EXPECT_EQ(Slot().Read(), 360);
+    }
+    {
+        Dialog d(box, L"1");
+        ASSERT_TRUE(d.Form());
+        d.SetText(id::kEdstopm, L"15");
+        // Enter presses the page's default button.
+        PostMessageW(d.Control(id::kEdstopm), WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageW(d.Control(id::kEdstopm), WM_KEYUP, VK_RETURN, 0xC0000001);
+        ASSERT_TRUE(d.Ended());
+        EXPECT_EQ(Slot().Read(), 315);
+    }
+    {
+        Dialog d(box, L"1");
+        ASSERT_TRUE(d.Form());
+        d.Close();
+        ASSERT_TRUE(d.Ended());
+        EXPECT_EQ(Slot().Read(), 1);
+    }
+}
+
+TEST(AlsetWindow, PasswordPageAloneChecksInOrder) {
+    RunValueGuard run;
+    RunValueGuard::Delete();
+    Sandbox box(L"alset password");
+    WriteFixture(box);
+    const std::string before = box.ReadFile(L"bemo.ini");
+    Dialog d(box, L"2");
+    ASSERT_TRUE(d.Form());
+    EXPECT_EQ(d.Tabs(), 0);
+    EXPECT_TRUE(d.Visible(id::kTabSheet3));
+    EXPECT_FALSE(d.Visible(id::kTabSheet1));
+    EXPECT_FALSE(d.Checked(id::kChregauto));
+    EXPECT_TRUE(IsWindowEnabled(d.Control(id::kChregauto)));
+
+    auto press = [&](const wchar_t* o, const wchar_t* n1, const wchar_t* n2) {
+        d.SetText(id::kEdpwd0, o);
+        d.SetText(id::kEdpwd1, n1);
+        d.SetText(id::kEdpwd2, n2);
+        d.Click(id::kBbpwd);
+        return d.TakeNotice();
+    };
+    EXPECT_EQ(press(L"abc", L"", L""), L"新密码不能为空");
+    EXPECT_EQ(press(L"abc", L"", L"x"), L"新密码二次输入不一致");
+    EXPECT_EQ(press(L"abc", L"new", L"neW"), L"新密码二次输入不一致");
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(press(L"ABC", L"x", L"y"), L"原密码输入错误.") << i;
+    // The seventh press, with the right old password.
+    EXPECT_EQ(press(L"abc", L"new", L"new"), L"原密码输入错误次数太多!!!");
+    EXPECT_TRUE(d.Proc().Running());
+    d.Close();
+    ASSERT_TRUE(d.Ended());
+    EXPECT_EQ(box.ReadFile(L"bemo.ini"), before);
+
+    // A new process, a right old password: only OPT/edpwd changes.
+    Dialog e(box, L"2");
+    ASSERT_TRUE(e.Form());
+    e.SetText(id::kEdpwd0, L"abc");
+    e.SetText(id::kEdpwd1, L"新 pass");
+    e.SetText(id::kEdpwd2, L"新 pass");
+    e.Click(id::kBbpwd);
+    ASSERT_TRUE(e.Ended()) << "a changed password ends the dialog";
+    const std::string after = box.ReadFile(L"bemo.ini");
+    const std::string stored = IniValue(box, "OPT", "edpwd");
+    EXPECT_NE(stored, StoredPassword("abc"));
+    std::string expected = before;
+    const std::string old = StoredPassword("abc");
+    expected.replace(expected.find(old), old.size(), stored);
+    EXPECT_EQ(after, expected);
+    // The next start accepts the new password.
+    Dialog f(box, L"2", L"新 pass");
+    EXPECT_TRUE(f.Form());
+    f.Close();
+    EXPECT_TRUE(f.Ended());
+}
+
+TEST(AlsetWindow, AutostartValueWrittenRewrittenAndDeleted) {
+    RunValueGuard guard;
+    RunValueGuard::Delete();
+    Sandbox box(L"alset autostart");
+    WriteFixture(box);
+    {
+        Dialog d(box, L"");
+        ASSERT_TRUE(d.Form());
+        EXPECT_FALSE(d.Checked(id::kChregauto));
+        EXPECT_FALSE(RunValueGuard::Read()); // not written by opening
+        d.Click(id::kChregauto);
+        d.Sync();
+        EXPECT_EQ(RunValueGuard::Read().value_or(L"<none>"), Quote(box.Exe()));
+        d.Close();
+        ASSERT_TRUE(d.Ended());
+    }
+    // Another folder's copy, opened with the value present, writes its own
+    // path; unticking deletes the value.
+    Sandbox other(L"alset autostart other");
+    WriteFixture(other);
+    {
+        Dialog d(other, L"");
+        ASSERT_TRUE(d.Form());
+        EXPECT_TRUE(d.Checked(id::kChregauto));
+        EXPECT_EQ(RunValueGuard::Read().value_or(L"<none>"), Quote(other.Exe()));
+        d.Click(id::kChregauto);
+        d.Sync();
+        EXPECT_FALSE(RunValueGuard::Read());
+        d.Close();
+        ASSERT_TRUE(d.Ended());
+    }
+    // "/auto" writes it without a password and ends.
+    Process p(Quote(box.Exe()) + L" alset /auto");
+    ASSERT_TRUE(p.WaitExit(15s));
+    EXPECT_EQ(RunValueGuard::Read().value_or(L"<none>"), Quote(box.Exe()));
+}
+
+TEST(AlsetWindow, ClockPopupSetsTheTimeEditor) {
+    Sandbox box(L"alset clock");
+    WriteFixture(box);
+    Dialog d(box, L"");
+    ASSERT_TRUE(d.Form());
+    d.SetTime(id::kDtm1, 9, 0, 42);
+    d.Click(id::kDtm1Clock);
+    HWND clock = d.Proc().WaitWindow(L"TClockPopup", 10s);
+    ASSERT_TRUE(clock);
+    HWND hint = GetDlgItem(clock, id::kClockHint);
+    EXPECT_EQ(WindowText(hint), L"鼠标左键移动小时指针,右键移动分钟指针");
+    EXPECT_EQ(WindowText(GetDlgItem(clock, id::kClockAm)), L"上午");
+    EXPECT_EQ(WindowText(GetDlgItem(clock, id::kClockPm)), L"下午");
+    EXPECT_EQ(WindowText(GetDlgItem(clock, id::kClockOk)), L"确认");
+    // The face's centre is at (138, 108): the right button at 3 o'clock
+    // moves the minute hand to 15, the left one at 6 o'clock the hour hand.
+    PostMessageW(clock, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(208, 108));
+    PostMessageW(clock, WM_RBUTTONUP, 0, MAKELPARAM(208, 108));
+    PostMessageW(clock, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(138, 178));
+    PostMessageW(clock, WM_LBUTTONUP, 0, MAKELPARAM(138, 178));
+    PostMessageW(GetDlgItem(clock, id::kClockPm), BM_CLICK, 0, 0);
+    PostMessageW(GetDlgItem(clock, id::kClockOk), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(clock); }, 10s));
+    const SYSTEMTIME t = d.Time(id::kDtm1);
+    EXPECT_EQ(t.wHour, 18);
+    EXPECT_EQ(t.wMinute, 15);
+    EXPECT_EQ(t.wSecond, 42);
+    d.Close();
+    EXPECT_TRUE(d.Ended());
+}
+
+} // namespace

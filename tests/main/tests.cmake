@@ -1,0 +1,24 @@
+bemo_test(tray_logic_tests
+  SOURCES
+    main/tick_test.cpp
+    main/system_actions_test.cpp
+    main/menu_pixels_test.cpp
+    main/tray_service_test.cpp
+  LIBS bemo_core)
+
+if(WIN32)
+  # The recording stand-in for the system's shutdown tool, in a folder of its
+  # own so no real run of the program picks it up by accident.
+  add_executable(shutdown_recorder main/shutdown_recorder.cpp)
+  set_target_properties(shutdown_recorder PROPERTIES OUTPUT_NAME shutdown
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbin)
+
+  bemo_test(tray_tests
+    SOURCES
+      main/tray_test.cpp
+      support/process_helpers.cpp
+    LIBS bemo_win
+    ARGS "$<TARGET_FILE:bemo>"
+    TIMEOUT 300)
+  add_dependencies(tray_tests bemo shutdown_recorder)
+endif()

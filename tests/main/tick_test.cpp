@@ -1,0 +1,354 @@
+// The scheduler tick over simulated time: a fake clock that the tick's
+// waits and sleeps move on, a fake child launcher and fake system actions
+// that record what happened when.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "data/data.h"
+#include "launcher/cmdline.h"
+#include "main/tick.h"
+
+namespace {
+
+using bemo::TalRec;
+
+constexpr int64_t kMsPerDay = 86400000;
+constexpr int64_t kDay0 = 45000; // 2023-03-15
+const std::string kExe = "C:\\Program Files\\青禾\\bemo.exe";
+
+constexpr int64_t Hms(int h, int m, int s = 0) { return ((h * 60LL + m) * 60 + s) * 1000; }
+double Tod(int64_t ms) { return static_cast<double>(ms) / static_cast<double>(kMsPerDay); }
+
+std::string Stamp(int64_t clockMs) {
+    const int64_t day = clockMs / kMsPerDay - kDay0;
+    const int64_t s = (clockMs % kMsPerDay) / 1000;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%02d:%02d:%02d", day ? ("+" + std::to_string(day) + " ").c_str() : "",
+                  static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+    return buf;
+}
+
+class FakeSlot final : public bemo::SlotPort {
+public:
+    int32_t Read() const override { return value; }
+    int32_t Write(int32_t v) override {
+        const int32_t old = value;
+        value = v;
+        return old;
+    }
+    int32_t value = 0;
+};
+
+struct Event {
+    std::string when; // Stamp of the clock at the call
+    std::string what;
+    std::string line; // the child's command line, if any
+};
+
+// Clock, child launcher and system actions in one: every call is logged
+// with the simulated time; waits and sleeps move the clock on.
+class Sim final : public bemo::TickHost, public bemo::SystemActions {
+public:
+    explicit Sim(int64_t startTod, int32_t timerval = 1) {
+        clock = kDay0 * kMsPerDay + startTod;
+        bemo::DataEnv env;
+        env.slot = &slot;
+        data = std::make_unique<bemo::TdataM>(env);
+        data->timerval = timerval;
+        tick = std::make_unique<bemo::SchedulerTick>(*data, kExe, *this, *this);
+    }
+
+    TalRec& Add(uint8_t mode, int64_t dtm1, int64_t dtm2, int ibrmts, int irmts = 0, int iwrmts = 0,
+                std::string sremind = "") {
+        auto e = std::make_unique<TalRec>();
+        e->mode = mode;
+        e->dtm1 = Tod(dtm1);
+        e->dtm2 = Tod(dtm2);
+        e->dtmnext = Tod(dtm1 - ibrmts * 60000LL);
+        e->ibrmts = ibrmts;
+        e->irmts = irmts;
+        e->iwrmts = iwrmts;
+        e->sremind = std::move(sremind);
+        e->srmpic = "0";
+        e->srunprg = mode == bemo::AM_RUNPRG ? "C:\\Program Files\\x\\a.exe -q" : "D:\\music\\end.mp3";
+        return *data->AppendEntry(std::move(e));
+    }
+
+    // Runs Timer1 from the current time to `endTod` (time of day on the
+    // given day after the start day). A tick that blocked past the next due
+    // time is followed at once by the pending one, then the period goes on.
+    void RunUntil(int64_t endTod, int day = 0) {
+        const int64_t end = (kDay0 + day) * kMsPerDay + endTod;
+        const int64_t period = data->timerval * 1000LL;
+        int64_t next = clock;
+        while (next <= end) {
+            clock = std::max(clock, next);
+            tick->Timer1Timer();
+            ++ticks;
+            next += period;
+            if (next < clock) next = clock;
+        }
+    }
+
+    std::vector<std::string> Log() const {
+        std::vector<std::string> out;
+        for (const Event& e : events) out.push_back(e.when + " " + e.what);
+        return out;
+    }
+    std::vector<std::string> Times(const std::string& what) const {
+        std::vector<std::string> out;
+        for (const Event& e : events)
+            if (e.what == what) out.push_back(e.when);
+        return out;
+    }
+
+    // TickHost
+    double Now() const override { return static_cast<double>(clock / kMsPerDay) + Tod(clock % kMsPerDay); }
+    void Start(std::string_view line) override {
+        bemo::CommandLine cl(kExe, line);
+        EXPECT_EQ(cl.Arg(1), "remind");
+        Record("remind", line);
+    }
+    void RunAndWait(std::string_view line) override {
+        bemo::CommandLine cl(kExe, line);
+        EXPECT_EQ(cl.Arg(1), "rest");
+        Record("rest " + cl.Arg(3), line);
+        clock += restMs;
+        if (!restResults.empty()) {
+            slot.value = restResults.front();
+            restResults.pop_front();
+        } else {
+            slot.value = 1;
+        }
+    }
+    void Sleep(int ms) override {
+        Record("sleep " + std::to_string(ms));
+        clock += ms;
+    }
+
+    // SystemActions
+    void TimedShutdown() override { Record("shutdown timed"); }
+    void ImmediateShutdown() override { Record("shutdown now"); }
+    void ForcedRestart() override { Record("restart"); }
+    void CancelShutdown() override { Record("cancel"); }
+    void Hibernate() override { Record("hibernate"); }
+    void Standby() override { Record("standby"); }
+    void ForcedLogoff() override { Record("logoff"); }
+    void RunFile(std::string_view file) override { Record("run " + std::string(file)); }
+    void CloseAllWindows() override { Record("close all"); }
+    void ShowDesktop() override { Record("desktop"); }
+
+    int64_t clock = 0;
+    int64_t restMs = 10 * 60000;
+    std::deque<int32_t> restResults; // slot values the rest windows leave; 1 when empty
+    int64_t ticks = 0;
+    std::vector<Event> events;
+    FakeSlot slot;
+    std::unique_ptr<bemo::TdataM> data;
+    std::unique_ptr<bemo::SchedulerTick> tick;
+
+private:
+    void Record(std::string what, std::string_view line = {}) {
+        events.push_back({Stamp(clock), std::move(what), std::string(line)});
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+// The tick time taken from the date and time is exactly the day fraction of
+// its hours, minutes, seconds and milliseconds, so it can equal a window's
+// end to the millisecond.
+TEST(SchedulerTick, TimeOfDayIsExactToTheMillisecond) {
+    for (int64_t day : {0LL, 1LL, 45000LL, 73050LL}) {
+        for (int64_t ms = 0; ms < kMsPerDay; ms += 999983) {
+            const double now = static_cast<double>(day) + Tod(ms);
+            ASSERT_EQ(bemo::TickTimeOf(now), Tod(ms)) << day << " " << ms;
+        }
+        EXPECT_EQ(bemo::TickTimeOf(static_cast<double>(day) + Tod(Hms(18, 0))), 64800.0 / 86400.0);
+        EXPECT_EQ(bemo::TickTimeOf(static_cast<double>(day) + Tod(kMsPerDay - 1)), Tod(kMsPerDay - 1));
+    }
+}
+
+TEST(SchedulerTick, TicksPerMinute) {
+    EXPECT_EQ(bemo::TicksPerMinute(1), 60);
+    EXPECT_EQ(bemo::TicksPerMinute(7), 8);
+    EXPECT_EQ(bemo::TicksPerMinute(10), 6);
+    EXPECT_EQ(bemo::TicksPerMinute(60), 1);
+    EXPECT_EQ(bemo::TicksPerMinute(61), 0);
+    EXPECT_EQ(bemo::TicksPerMinute(0), 0);
+    EXPECT_EQ(bemo::TicksPerMinute(-5), 0);
+}
+
+// A rest entry 09:00-18:00 with a 5-minute reminder, 10-minute rests and an
+// hour between the starts of two rests, over a whole day and into the next.
+TEST(SchedulerTick, RestRotationOverAWholeDay) {
+    Sim sim(Hms(8, 0));
+    TalRec& e = sim.Add(bemo::AM_REMIND, Hms(9, 0), Hms(18, 0), 5, 10, 60, "起来走走");
+    sim.RunUntil(Hms(23, 59, 59));
+    // The last rotation of the day went back to the configured start.
+    EXPECT_NEAR(e.dtmnext, Tod(Hms(8, 55)), 1e-9);
+    sim.RunUntil(Hms(9, 30), 1);
+
+    EXPECT_EQ(sim.Times("remind"), (Lines{"08:55:00", "10:05:00", "11:15:00", "12:25:00", "13:35:00", "14:45:00",
+                                          "15:55:00", "17:05:00", "+1 08:55:00"}));
+    EXPECT_EQ(sim.Times("rest 起来走走"), (Lines{"09:00:00", "10:10:00", "11:20:00", "12:30:00", "13:40:00",
+                                                 "14:50:00", "16:00:00", "17:10:00", "+1 09:00:00"}));
+    EXPECT_EQ(sim.Times("sleep 8000"), Lines{});
+    ASSERT_FALSE(sim.events.empty());
+    EXPECT_EQ(sim.events[0].line, "\"C:\\Program Files\\青禾\\bemo.exe\" remind \"★注意★：再过 5 分钟,系统将强制休息 "
+                                  "10 分钟\\n请注意保存文档,休息完毕后,系统会启动音乐通知您!\\n\\n起来走走\" \"0\" "
+                                  "提前提醒 12");
+    EXPECT_EQ(sim.events[1].line,
+              "\"C:\\Program Files\\青禾\\bemo.exe\" rest 10 \"起来走走\" \"0\" \"D:\\music\\end.mp3\"");
+    EXPECT_EQ(sim.data->curAl, &e);
+    EXPECT_GT(sim.ticks, 80000);
+}
+
+struct PowerCase {
+    const char* name;
+    uint8_t mode;
+    int ibrmts;
+    int64_t dtm1, dtm2;
+    int32_t timerval;
+    int64_t from, to;
+    Lines log;
+};
+
+TEST(SchedulerTick, PowerAndRunEntries) {
+    const PowerCase cases[] = {
+        {"shutdown at once, again every nine minutes",
+         bemo::AM_POWEROFF, 0, Hms(10, 0), Hms(10, 30), 1, Hms(9, 50), Hms(10, 40),
+         {"10:00:00 shutdown timed", "10:00:00 sleep 15000", "10:09:00 shutdown timed", "10:09:00 sleep 15000",
+          "10:18:00 shutdown timed", "10:18:00 sleep 15000", "10:27:00 shutdown timed", "10:27:00 sleep 15000"}},
+        {"shutdown two minutes after the reminder, then nine plus two",
+         bemo::AM_POWEROFF, 2, Hms(10, 0), Hms(10, 30), 1, Hms(9, 50), Hms(10, 40),
+         {"09:58:00 remind", "10:00:00 shutdown timed", "10:00:00 sleep 15000", "10:09:00 remind",
+          "10:11:00 shutdown timed", "10:11:00 sleep 15000", "10:20:00 remind", "10:22:00 shutdown timed",
+          "10:22:00 sleep 15000"}},
+        {"hibernate", bemo::AM_DORMANCY, 0, Hms(10, 0), Hms(10, 5), 1, Hms(9, 50), Hms(10, 40), {"10:00:00 hibernate"}},
+        {"nine minutes to the millisecond", bemo::AM_DORMANCY, 0, Hms(10, 0), Hms(10, 9, 1), 1, Hms(9, 59, 59) + 500,
+         Hms(10, 40), {"10:00:00 hibernate", "10:09:00 hibernate"}},
+        {"standby", bemo::AM_WAIT, 0, Hms(10, 0), Hms(10, 5), 1, Hms(9, 50), Hms(10, 40), {"10:00:00 standby"}},
+        {"log off", bemo::AM_LOGOUT, 0, Hms(10, 0), Hms(10, 5), 1, Hms(9, 50), Hms(10, 40), {"10:00:00 logoff"}},
+        {"restart", bemo::AM_REBOOT, 0, Hms(10, 0), Hms(10, 5), 1, Hms(9, 50), Hms(10, 40), {"10:00:00 restart"}},
+        {"run a program", bemo::AM_RUNPRG, 1, Hms(10, 0), Hms(10, 5), 1, Hms(9, 50), Hms(10, 40),
+         {"09:59:00 remind", "10:00:00 run C:\\Program Files\\x\\a.exe -q"}},
+        {"window ends before the action is due", bemo::AM_POWEROFF, 5, Hms(10, 0), Hms(9, 57), 1, Hms(9, 50),
+         Hms(10, 40), {"09:55:00 remind"}},
+        {"lead time before midnight opens the window at midnight", bemo::AM_REBOOT, 10, Hms(0, 3), Hms(0, 20), 1,
+         Hms(0, 0), Hms(0, 30), {"00:00:00 remind", "00:10:00 restart", "00:19:00 remind"}},
+        {"a tick of ten seconds counts six ticks a minute", bemo::AM_DORMANCY, 2, Hms(10, 0), Hms(10, 30), 10,
+         Hms(9, 50), Hms(10, 40),
+         {"09:58:00 remind", "10:00:00 hibernate", "10:09:00 remind", "10:11:00 hibernate", "10:20:00 remind",
+          "10:22:00 hibernate"}},
+        {"a tick above a minute acts on the tick after the reminder", bemo::AM_DORMANCY, 2, Hms(10, 0), Hms(10, 30),
+         61, Hms(9, 50), Hms(10, 40),
+         {"09:58:08 remind", "09:59:09 hibernate", "10:08:18 remind", "10:09:19 hibernate", "10:18:28 remind",
+          "10:19:29 hibernate", "10:28:38 remind", "10:29:39 hibernate"}},
+        {"a window whose end is before its start never opens", bemo::AM_POWEROFF, 0, Hms(23, 0), Hms(1, 0), 1,
+         Hms(0, 0), Hms(23, 59, 59), {}},
+    };
+    for (const PowerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim sim(c.from, c.timerval);
+        sim.Add(c.mode, c.dtm1, c.dtm2, c.ibrmts, 0, 0, "存盘");
+        sim.RunUntil(c.to);
+        EXPECT_EQ(sim.Log(), c.log);
+    }
+}
+
+TEST(SchedulerTick, PowerReminderText) {
+    Sim sim(Hms(9, 0));
+    sim.Add(bemo::AM_POWEROFF, Hms(9, 5), Hms(9, 30), 5, 0, 0, "保存\\n文档");
+    sim.RunUntil(Hms(9, 0));
+    ASSERT_EQ(sim.events.size(), 1u);
+    EXPECT_EQ(sim.events[0].line, "\"C:\\Program Files\\青禾\\bemo.exe\" remind \"★注意★：再过 5 分钟,系统将关机"
+                                  "\\n\\n保存\\n文档\" \"0\" 提前提醒 12");
+}
+
+TEST(SchedulerTick, StoppedEntriesAndEmptyListDoNothing) {
+    Sim sim(Hms(9, 0));
+    sim.RunUntil(Hms(9, 1));
+    TalRec& p = sim.Add(bemo::AM_POWEROFF, Hms(9, 5), Hms(10, 0), 0);
+    TalRec& r = sim.Add(bemo::AM_REMIND, Hms(9, 5), Hms(10, 0), 0, 5, 0);
+    p.bstop = r.bstop = 1;
+    sim.Add(bemo::AM_NONE, Hms(9, 5), Hms(10, 0), 0);
+    sim.RunUntil(Hms(10, 30));
+    EXPECT_EQ(sim.Log(), Lines{});
+    EXPECT_EQ(sim.data->curAl, sim.data->alList.back().get());
+}
+
+struct RestCase {
+    const char* name;
+    int ibrmts, iwrmts;
+    int64_t dtm2;
+    int32_t timerval;
+    std::deque<int32_t> results;
+    int64_t to;
+    Lines log;
+};
+
+TEST(SchedulerTick, RestEntries) {
+    // Rest windows of one minute each; every case starts at 10:00:00 with a
+    // window start of 10:00 (the reminder's lead time before it).
+    const RestCase cases[] = {
+        {"ended properly", 0, 0, Hms(10, 0), 1, {1}, Hms(10, 5), {"10:00:00 rest r"}},
+        {"killed twice, then ended", 0, 0, Hms(10, 0), 1, {2, 2, 1}, Hms(10, 5),
+         {"10:00:00 rest r", "10:01:00 sleep 8000", "10:01:08 rest r", "10:02:08 sleep 8000", "10:02:16 rest r"}},
+        {"never ended: five starts, a pause after each", 0, 0, Hms(10, 0), 1, {2, 0, 3, -3, 4}, Hms(10, 5),
+         {"10:00:00 rest r", "10:01:00 sleep 8000", "10:01:08 rest r", "10:02:08 sleep 8000", "10:02:16 rest r",
+          "10:03:16 sleep 8000", "10:03:24 rest r", "10:04:24 sleep 8000", "10:04:32 rest r",
+          "10:05:32 sleep 8000"}},
+        {"hibernate chosen", 0, 0, Hms(10, 0), 1, {11}, Hms(10, 5), {"10:00:00 rest r", "10:01:00 hibernate"}},
+        {"shut down chosen after a restart", 0, 0, Hms(10, 0), 1, {2, 12}, Hms(10, 5),
+         {"10:00:00 rest r", "10:01:00 sleep 8000", "10:01:08 rest r", "10:02:08 shutdown now"}},
+        {"any value above 10 ends the loop", 0, 0, Hms(10, 0), 1, {13}, Hms(10, 5), {"10:00:00 rest r"}},
+        {"no wait and no lead: rest after rest while the window is open", 0, 0, Hms(10, 2, 30), 1, {}, Hms(10, 5),
+         {"10:00:00 rest r", "10:01:00 rest r", "10:02:00 rest r"}},
+        {"lead longer than the wait: reminder, then rest only at the window's end", 2, 1, Hms(10, 3), 1, {},
+         Hms(10, 10), {"09:58:00 remind", "10:03:00 rest r"}},
+        {"a tick above a minute rests only at the window's end", 5, 60, Hms(10, 10, 20), 61, {}, Hms(11, 0),
+         {"09:55:05 remind", "10:10:20 rest r"}},
+        {"a tick of ten seconds", 1, 3, Hms(10, 30), 10, {}, Hms(10, 6, 59),
+         {"09:59:00 remind", "10:00:00 rest r", "10:03:00 remind", "10:04:00 rest r"}},
+    };
+    for (const RestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim sim(Hms(10, 0) - c.ibrmts * 60000LL - (c.timerval == 61 ? Hms(0, 5) : 0), c.timerval);
+        sim.restMs = 60000;
+        sim.restResults = c.results;
+        sim.Add(bemo::AM_REMIND, Hms(10, 0), c.dtm2, c.ibrmts, 1, c.iwrmts, "r");
+        sim.RunUntil(c.to);
+        EXPECT_EQ(sim.Log(), c.log);
+    }
+}
+
+TEST(SchedulerTick, AWindowWhoseEndIsBeforeItsStartNeverOpens) {
+    Sim sim(Hms(0, 0));
+    sim.Add(bemo::AM_REMIND, Hms(23, 0), Hms(1, 0), 5, 10, 60, "r");
+    sim.Add(bemo::AM_DORMANCY, Hms(23, 0), Hms(1, 0), 5);
+    sim.RunUntil(Hms(23, 59, 59));
+    EXPECT_EQ(sim.Log(), Lines{});
+}
+
+// Entries due on the same tick: power and run entries first, rest entries
+// second, each pass in list order, all against the one tick time.
+TEST(SchedulerTick, EntriesDueOnOneTickInPassOrder) {
+    Sim sim(Hms(10, 0));
+    sim.restMs = 10 * 60000;
+    sim.Add(bemo::AM_REMIND, Hms(10, 0), Hms(10, 0), 0, 10, 0, "first");
+    sim.Add(bemo::AM_RUNPRG, Hms(10, 0), Hms(10, 5), 0);
+    // Its window ends long before the first rest is over, yet it is due on
+    // this tick.
+    sim.Add(bemo::AM_REMIND, Hms(10, 0), Hms(10, 0, 5), 0, 10, 0, "second");
+    sim.Add(bemo::AM_DORMANCY, Hms(10, 0), Hms(10, 5), 0);
+    sim.RunUntil(Hms(10, 40));
+    EXPECT_EQ(sim.Log(), (Lines{"10:00:00 run C:\\Program Files\\x\\a.exe -q", "10:00:00 hibernate",
+                                "10:00:00 rest first", "10:10:00 rest second"}));
+}

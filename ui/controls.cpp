@@ -1,0 +1,281 @@
+#include "ui/controls.h"
+
+#include <algorithm>
+
+#include "picture/picture.h"
+#include "ui/window.h"
+
+namespace bemo::ui {
+
+namespace {
+
+// Window extra bytes of a panel: its background brush (0: the parent's).
+constexpr int kPanelBrushOffset = 0;
+
+HBRUSH PanelBrush(HWND w) { return reinterpret_cast<HBRUSH>(GetWindowLongPtrW(w, kPanelBrushOffset)); }
+
+void PaintPanel(HWND w, HDC dc) {
+    RECT rc;
+    GetClientRect(w, &rc);
+    if (HBRUSH b = PanelBrush(w))
+        FillRect(dc, &rc, b);
+    else
+        PaintParentBackground(w, dc);
+    if (GetWindowLongPtrW(w, GWL_STYLE) & kPanelRaised) {
+        // Raised outer edge, then a one-pixel spacing inside it.
+        DrawEdge(dc, &rc, BDR_RAISEDOUTER | BDR_RAISEDINNER, BF_RECT);
+    }
+}
+
+// Window extra bytes of a picture box: the picture shown (not owned).
+constexpr int kPicturePtrOffset = 0;
+
+const Picture* BoxPicture(HWND w) { return reinterpret_cast<const Picture*>(GetWindowLongPtrW(w, kPicturePtrOffset)); }
+
+void PaintPictureBox(HWND w, HDC dc) {
+    RECT rc;
+    GetClientRect(w, &rc);
+    PaintParentBackground(w, dc);
+    const Picture* pic = BoxPicture(w);
+    if (!pic || pic->Empty()) return;
+    if (GetWindowLongPtrW(w, GWL_STYLE) & kPictureFit)
+        pic->DrawFit(dc, rc);
+    else
+        pic->Draw(dc, 0, 0);
+}
+
+// Paints through a memory bitmap, so a repaint does not flicker.
+template <typename PaintFn>
+void BufferedPaint(HWND w, PaintFn paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    RECT rc;
+    GetClientRect(w, &rc);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = mem ? CreateCompatibleBitmap(dc, rc.right, rc.bottom) : nullptr;
+    if (bmp) {
+        HGDIOBJ old = SelectObject(mem, bmp);
+        paint(w, mem);
+        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+               ps.rcPaint.bottom - ps.rcPaint.top, mem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteObject(bmp);
+    } else {
+        paint(w, dc);
+    }
+    if (mem) DeleteDC(mem);
+    EndPaint(w, &ps);
+}
+
+// Messages of a container that belong to its parent.
+bool ForwardToParent(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+        if (HWND parent = GetParent(w)) {
+            result = SendMessageW(parent, msg, wp, lp);
+            return true;
+        }
+        break;
+    }
+    return false;
+}
+
+LRESULT CALLBACK PictureProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT forwarded = 0;
+    if (ForwardToParent(w, msg, wp, lp, forwarded)) return forwarded;
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PRINTCLIENT:
+        PaintPictureBox(w, reinterpret_cast<HDC>(wp));
+        return 0;
+    case WM_PAINT:
+        BufferedPaint(w, PaintPictureBox);
+        return 0;
+    }
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+LRESULT CALLBACK PanelProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT forwarded = 0;
+    if (ForwardToParent(w, msg, wp, lp, forwarded)) return forwarded;
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1; // everything is drawn in WM_PAINT
+    case WM_PRINTCLIENT:
+        PaintPanel(w, reinterpret_cast<HDC>(wp));
+        return 0;
+    case WM_PAINT:
+        BufferedPaint(w, PaintPanel);
+        return 0;
+    case WM_NCDESTROY:
+        if (HBRUSH b = PanelBrush(w)) DeleteObject(b);
+        SetWindowLongPtrW(w, kPanelBrushOffset, 0);
+        break;
+    }
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+} // namespace
+
+void RegisterControlClasses(HINSTANCE inst) {
+    static bool done = false;
+    if (done) return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = PanelProc;
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.hInstance = inst;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kPanelClass;
+    const bool panel = RegisterClassExW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    wc.lpfnWndProc = PictureProc;
+    wc.lpszClassName = kPictureClass;
+    const bool picture = RegisterClassExW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    done = panel && picture;
+}
+
+void SetPicture(HWND box, const Picture* picture) {
+    SetWindowLongPtrW(box, kPicturePtrOffset, reinterpret_cast<LONG_PTR>(picture));
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void SetPanelColor(HWND panel, COLORREF color) {
+    HBRUSH old = PanelBrush(panel);
+    SetWindowLongPtrW(panel, kPanelBrushOffset,
+                      color == CLR_INVALID ? 0 : reinterpret_cast<LONG_PTR>(CreateSolidBrush(color)));
+    if (old) DeleteObject(old);
+    InvalidateRect(panel, nullptr, TRUE);
+}
+
+void PaintParentBackground(HWND child, HDC dc) {
+    HWND parent = GetParent(child);
+    if (!parent) return;
+    POINT origin{0, 0};
+    MapWindowPoints(child, parent, &origin, 1);
+    POINT old;
+    OffsetViewportOrgEx(dc, -origin.x, -origin.y, &old);
+    const int saved = SaveDC(dc);
+    // The parent's background, then whatever it draws in WM_PRINTCLIENT
+    // (panels and picture boxes draw their own content there).
+    wchar_t cls[32] = L"";
+    GetClassNameW(parent, cls, 32);
+    if (lstrcmpW(cls, kPanelClass) == 0 || lstrcmpW(cls, kPictureClass) == 0) {
+        SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    } else {
+        SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    }
+    RestoreDC(dc, saved);
+    SetViewportOrgEx(dc, old.x, old.y, nullptr);
+}
+
+void DrawLabel(const DRAWITEMSTRUCT& item, const LabelStyle& style) {
+    HWND w = item.hwndItem;
+    HDC dc = item.hDC;
+    const std::wstring text = GetText(w);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, style.color == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : style.color);
+    RECT rc = item.rcItem;
+    const UINT flags = style.format | DT_NOPREFIX | DT_EXPANDTABS;
+    if (style.verticalCenter) {
+        RECT calc = rc;
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &calc, flags | DT_CALCRECT);
+        const int h = calc.bottom - calc.top;
+        rc.top += ((rc.bottom - rc.top) - h) / 2;
+        rc.bottom = rc.top + h;
+    }
+    // Unwrapped lines wider than the label are cut at its edges.
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc, flags | DT_NOCLIP);
+    RestoreDC(dc, saved);
+    if (oldFont) SelectObject(dc, oldFont);
+}
+
+RECT RectInParent(HWND control) {
+    RECT rc;
+    GetWindowRect(control, &rc);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+void SetLabelText(HWND label, const std::wstring& text) {
+    SetWindowTextW(label, text.c_str());
+    HWND parent = GetParent(label);
+    if (!parent) return;
+    const RECT rc = RectInParent(label);
+    RedrawWindow(parent, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+namespace {
+
+void GrowLabel(HWND label, bool height) {
+    const std::wstring text = GetText(label);
+    HDC dc = GetDC(label);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    RECT calc{0, 0, 0, 0};
+    DrawTextW(dc, text.empty() ? L" " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()), &calc,
+              DT_CALCRECT | DT_NOPREFIX);
+    if (old) SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    RECT rc = RectInParent(label);
+    const int w = std::max<int>(rc.right - rc.left, calc.right);
+    const int h = height ? std::max<int>(rc.bottom - rc.top, calc.bottom) : rc.bottom - rc.top;
+    if (w == rc.right - rc.left && h == rc.bottom - rc.top) return;
+    SetWindowPos(label, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Repaint below the new extent: the label may be transparent.
+    rc.right = rc.left + w;
+    rc.bottom = rc.top + h;
+    RedrawWindow(GetParent(label), &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+} // namespace
+
+void FitLabelWidth(HWND label) { GrowLabel(label, false); }
+void FitLabelToText(HWND label) { GrowLabel(label, true); }
+
+HBITMAP CreateCheckMarkBitmap() {
+    const int s = Scale(16);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, s, s);
+    ReleaseDC(nullptr, screen);
+    if (!dc || !bmp) {
+        if (dc) DeleteDC(dc);
+        if (bmp) DeleteObject(bmp);
+        return nullptr;
+    }
+    HGDIOBJ old = SelectObject(dc, bmp);
+    RECT r{0, 0, s, s};
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    HPEN pen = CreatePen(PS_SOLID, std::max(2, Scale(3)), RGB(0, 128, 0));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    MoveToEx(dc, s * 2 / 16, s * 8 / 16, nullptr);
+    LineTo(dc, s * 6 / 16, s * 12 / 16);
+    LineTo(dc, s * 14 / 16, s * 3 / 16);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bmp;
+}
+
+HBRUSH TransparentLabelColors(HDC dc, COLORREF textColor) {
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, textColor == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : textColor);
+    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+}
+
+} // namespace bemo::ui

@@ -1,0 +1,71 @@
+// Small controls the program's forms share beyond the system's own: a
+// panel that hands its children's notifications to its parent, owner-drawn
+// labels (centred, unwrapped, transparent) and link labels.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace bemo {
+class Picture;
+}
+
+namespace bemo::ui {
+
+// ---------------------------------------------------------------------------
+// Panel: a plain container. Notifications of its children (WM_COMMAND,
+// WM_NOTIFY, WM_CTLCOLOR*, WM_DRAWITEM) go on to the panel's parent, so the
+// form handles them as if the controls were its own. Its background is the
+// one its parent paints below it, unless a colour is set; kPanelRaised draws
+// a raised edge with a spacing bevel inside.
+inline constexpr wchar_t kPanelClass[] = L"BemoPanel";
+inline constexpr DWORD kPanelRaised = 0x0001;
+// Registers the classes of this header (panel and picture box) once per process (CreateControls
+// does it for its tables).
+void RegisterControlClasses(HINSTANCE inst);
+// CLR_INVALID: the parent's background again.
+void SetPanelColor(HWND panel, COLORREF color);
+
+// Paints into `dc` what `child`'s parent shows below the child (its
+// background and, when the parent is a panel, the panel's own drawing):
+// the way a transparent control gets its background.
+void PaintParentBackground(HWND child, HDC dc);
+
+// ---------------------------------------------------------------------------
+// Picture box: shows a Picture (not owned) over its parent's background,
+// fitted and centred with kPictureFit, otherwise at its own size from the
+// top-left corner. Like a panel it hands its children's notifications on,
+// so labels may lie on it.
+inline constexpr wchar_t kPictureClass[] = L"BemoPicture";
+inline constexpr DWORD kPictureFit = 0x0001;
+void SetPicture(HWND box, const Picture* picture);
+
+// ---------------------------------------------------------------------------
+// Labels drawn by the form (STATIC with SS_OWNERDRAW): the form answers
+// WM_DRAWITEM with DrawLabel. Drawing is transparent, so after a change of
+// text the parent must repaint below it: SetLabelText does both.
+struct LabelStyle {
+    UINT format = DT_LEFT;     // DT_LEFT / DT_CENTER / DT_RIGHT
+    bool verticalCenter = false;
+    COLORREF color = CLR_INVALID; // CLR_INVALID: the window-text colour
+};
+void DrawLabel(const DRAWITEMSTRUCT& item, const LabelStyle& style);
+void SetLabelText(HWND label, const std::wstring& text);
+// Widens (never narrows) a label to the width of its text in its font.
+void FitLabelWidth(HWND label);
+// Grows (never shrinks) a label to the extent of its text in its font, as an
+// auto-sized label does.
+void FitLabelToText(HWND label);
+
+// Answers for a transparent plain STATIC in WM_CTLCOLORSTATIC.
+HBRUSH TransparentLabelColors(HDC dc, COLORREF textColor = CLR_INVALID);
+
+// The green check mark of OK buttons: a 16 x 16 (scaled) bitmap on the
+// button face colour, for BM_SETIMAGE. The caller deletes it.
+HBITMAP CreateCheckMarkBitmap();
+
+// A form-relative rectangle of a control, in the form's client coordinates.
+RECT RectInParent(HWND control);
+
+} // namespace bemo::ui
