@@ -126,6 +126,12 @@ int Run(HINSTANCE inst) {
         return guard == win::GuardResult::NameTooLong ? 3 : 0;
     }
 
+    // COM for the processes that use the shell and its dialogs: the tray
+    // (desktop toggle, files opened with the shell) and the settings dialog
+    // (file dialogs). The others start without loading it.
+    HRESULT com = E_FAIL;
+    if (argc == 0 || ctx.args.Arg(1) == "alset") com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
     // 4./5. The window of the mode.
     bool mainWindow = false;
     if (argc == 0) {
@@ -155,15 +161,11 @@ int Run(HINSTANCE inst) {
     // 7. The end: the data module goes first, then the slot's view.
     data.reset();
     if (ctx.appWindow) DestroyWindow(ctx.appWindow);
+    if (SUCCEEDED(com)) CoUninitialize();
     return code;
 }
 
 } // namespace
 } // namespace bemo
 
-int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const int code = bemo::Run(inst);
-    if (SUCCEEDED(com)) CoUninitialize();
-    return code;
-}
+int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) { return bemo::Run(inst); }

@@ -3,6 +3,7 @@
 // after a number of seconds.
 #include "windows/remind.h"
 
+#include <objbase.h>
 #include <shellapi.h>
 
 #include "launcher/modes.h"
@@ -159,7 +160,10 @@ private:
     void Label1Click() {
         // The system's file browser opens the address; its result is of no
         // consequence to the reminder.
+        // The shell may use COM; this process does not start it otherwise.
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         (void)ShellExecuteW(Handle(), L"open", L"Explorer", kWebAddress, nullptr, SW_SHOW);
+        if (SUCCEEDED(com)) CoUninitialize();
     }
 
     AppContext& ctx_;

@@ -396,7 +396,13 @@ TEST(RestWindow, HiddenHotSpotAndPassword) {
               L"请放心休息,休息完毕后会启动音乐通知您\r\n在左上角图上按鼠标右键可选择关机或者休眠\r\n多一行");
     // The caller's picture 8 pixels from the bottom-right corner.
     HWND imgpic = Child(r.w, kImgpic);
-    EXPECT_TRUE(WaitUntil([&] { return ScreenRect(imgpic).right > 0; }, 5s)) << "no picture shown";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const RECT r = ScreenRect(imgpic);
+            return r.right - r.left > 0;
+        },
+        5s))
+        << "no picture shown";
     const RECT pic = ScreenRect(imgpic);
     EXPECT_EQ(pic.right - pic.left, 40);
     EXPECT_EQ(pic.bottom - pic.top, 30);
