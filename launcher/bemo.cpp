@@ -87,14 +87,17 @@ TimeWords UserTimeWords() {
 
 int Run(HINSTANCE inst) {
     // 1. The application and its title.
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES |
-                                             ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS};
-    InitCommonControlsEx(&icc);
     AppContext ctx;
     ctx.instance = inst;
-    ctx.appWindow = CreateApplicationWindow(inst);
     ctx.exePath = win::ExePath();
     ctx.args = CommandLine(ctx.exePath, win::ProcessCommandLine());
+    // The windows' common controls; the tray, which shows none, does without.
+    if (ctx.args.Count() > 0) {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES |
+                                                 ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS};
+        InitCommonControlsEx(&icc);
+    }
+    ctx.appWindow = CreateApplicationWindow(inst);
 
     // 2. The data module with the shared result slot. No process of the
     // program may run without its slot.
@@ -126,11 +129,11 @@ int Run(HINSTANCE inst) {
         return guard == win::GuardResult::NameTooLong ? 3 : 0;
     }
 
-    // COM for the processes that use the shell and its dialogs: the tray
-    // (desktop toggle, files opened with the shell) and the settings dialog
-    // (file dialogs). The others start without loading it.
+    // COM for the settings dialog's file dialogs. The tray starts it on
+    // first use (desktop toggle, files opened through the shell); the other
+    // processes never load it.
     HRESULT com = E_FAIL;
-    if (argc == 0 || ctx.args.Arg(1) == "alset") com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (argc > 0 && ctx.args.Arg(1) == "alset") com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     // 4./5. The window of the mode.
     bool mainWindow = false;

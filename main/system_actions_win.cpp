@@ -33,6 +33,13 @@ std::vector<ProcessRecord> ProcessSnapshot() {
     return out;
 }
 
+// COM on this thread (single-threaded apartment), started on first use by
+// the actions that need the shell's objects; kept until the process ends.
+void EnsureCom() {
+    static const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    Ignore(started);
+}
+
 // The system's text for a COM result, or its code in hexadecimal.
 std::wstring HResultText(HRESULT hr) {
     wchar_t* buf = nullptr;
@@ -63,6 +70,7 @@ void WinSystemActions::RunFile(std::string_view file) {
     const std::string_view path = StripOuterQuotes(file);
     const std::wstring wide = Widen(path);
     if (!wide.empty() && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES && !IsProgramFileName(path)) {
+        EnsureCom(); // shortcuts are resolved through the shell's objects
         Ignore(ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
         return;
     }
@@ -81,6 +89,7 @@ void WinSystemActions::CloseAllWindows() {
 }
 
 void WinSystemActions::ShowDesktop() {
+    EnsureCom();
     CLSID clsid;
     IDispatch* shell = nullptr;
     HRESULT hr = CLSIDFromProgID(L"Shell.Application", &clsid);

@@ -1,8 +1,9 @@
 // Functions of system libraries that only some processes of the program
-// need (file dialogs, sounds, power management, COM, the shell) are bound
-// on first use instead of at start-up: every process then starts with
-// kernel32, user32, gdi32, comctl32 and advapi32 alone, which makes the
-// short-lived reminder and password processes appear sooner.
+// need (common controls, file dialogs, sounds, power management, COM, the
+// shell) are bound on first use instead of at start-up: every process then
+// starts with kernel32, user32, gdi32 and advapi32 alone, which makes the
+// short-lived reminder and password processes appear sooner and keeps the
+// idle tray small.
 //
 // Each import slot `__imp_<name>` that the compiler calls through for a
 // function declared dllimport is defined here; it starts at a thunk that
@@ -18,6 +19,9 @@ using Word = uintptr_t;
 
 FARPROC Resolve(const wchar_t* dll, const char* name) {
     HMODULE m = GetModuleHandleW(dll);
+    // The common controls come through the program's manifest (version 6),
+    // which a plain load honours; the others only from the system folder.
+    if (!m && lstrcmpiW(dll, L"comctl32.dll") == 0) m = LoadLibraryW(dll);
     if (!m) m = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!m) m = LoadLibraryW(dll);
     return m ? GetProcAddress(m, name) : nullptr;
@@ -65,6 +69,15 @@ FARPROC Resolve(const wchar_t* dll, const char* name) {
     }                                                                                    \
     }
 
+BEMO_DELAY(L"comctl32.dll", InitCommonControlsEx, 1)
+BEMO_DELAY(L"comctl32.dll", ImageList_Create, 5)
+BEMO_DELAY(L"comctl32.dll", ImageList_Add, 3)
+BEMO_DELAY(L"comctl32.dll", ImageList_Destroy, 1)
+BEMO_DELAY(L"comctl32.dll", ImageList_GetImageCount, 1)
+BEMO_DELAY(L"comctl32.dll", ImageList_Draw, 6)
+BEMO_DELAY(L"comctl32.dll", SetWindowSubclass, 4)
+BEMO_DELAY(L"comctl32.dll", DefSubclassProc, 4)
+BEMO_DELAY(L"comctl32.dll", RemoveWindowSubclass, 3)
 BEMO_DELAY(L"comdlg32.dll", GetOpenFileNameW, 1)
 BEMO_DELAY(L"comdlg32.dll", CommDlgExtendedError, 0)
 BEMO_DELAY(L"msimg32.dll", AlphaBlend, 11)
