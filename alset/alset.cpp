@@ -497,7 +497,19 @@ private:
 
     // -----------------------------------------------------------------------
     // Rows.
-    void ClearRows() override { SendMessageW(c_[aview], LVM_DELETEALLITEMS, 0, 0); }
+    // The list is not redrawn while it is emptied and refilled (a refill of
+    // many rows would otherwise repaint at every row); drawing resumes once
+    // the command that fills it has returned.
+    void ClearRows() override {
+        if (!redrawPending_) {
+            SendMessageW(c_[aview], WM_SETREDRAW, FALSE, 0);
+            redrawPending_ = PostMessageW(Handle(), kResumeListDrawing, 0, 0) != FALSE;
+            if (!redrawPending_) SendMessageW(c_[aview], WM_SETREDRAW, TRUE, 0);
+        }
+        SendMessageW(c_[aview], LVM_DELETEALLITEMS, 0, 0);
+    }
+    static constexpr UINT kResumeListDrawing = WM_APP + 41;
+    bool redrawPending_ = false;
 
     int RowCount() const { return static_cast<int>(SendMessageW(c_[aview], LVM_GETITEMCOUNT, 0, 0)); }
 
@@ -799,6 +811,11 @@ private:
             }
             break;
         }
+        case kResumeListDrawing:
+            redrawPending_ = false;
+            SendMessageW(c_[aview], WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(c_[aview], nullptr, TRUE);
+            return 0;
         case WM_DRAWITEM: {
             const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
             if (d->CtlType == ODT_BUTTON) {

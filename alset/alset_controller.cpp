@@ -1,5 +1,6 @@
 #include "alset/alset_controller.h"
 
+#include <string>
 #include <utility>
 
 namespace bemo {
@@ -45,6 +46,12 @@ void AlsetController::FormShow() {
     SetAutostartBox();
     data_.LoadSettings(true, false);
     FillRows();
+    // A file with more entry sections than a load can list: say so before
+    // the user edits a schedule that the save will refuse to write.
+    const bool schedulePage = choice.set == PageSet::ScheduleAndPassword || choice.page == kPageSchedule;
+    if (schedulePage && data_.UnseenEntries() > 0)
+        view_.Notice("设置文件里的定时项目太多：只读入了前 " + std::to_string(rows_.size()) + " 项，其后的 " +
+                     std::to_string(data_.UnseenEntries()) + " 项未能读入。为免删除它们，这份设置不能在此保存。");
 }
 
 void AlsetController::FillRows() {

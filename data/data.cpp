@@ -1,5 +1,7 @@
 #include "data/data.h"
 
+#include <cmath>
+
 #include <random>
 
 #include "data/inifile.h"
@@ -25,6 +27,16 @@ uint8_t ModeOfWord(const std::string& word) {
     for (int m = 1; m < kModeCount; ++m)
         if (word == kWords[m]) return static_cast<uint8_t>(m);
     return AM_NONE;
+}
+
+// Entry sections that stand beyond the list of section names a load reads:
+// the load never sees them (and the user never saw them).
+std::vector<size_t> UnseenEntrySections(const IniDocument& doc) {
+    const std::vector<size_t> listed = doc.ListedSections();
+    std::vector<size_t> unseen;
+    for (size_t i = listed.empty() ? 1 : listed.back() + 1; i < doc.SectionCount(); ++i)
+        if (doc.SectionName(i).substr(0, 5) == kEntryPrefix) unseen.push_back(i);
+    return unseen;
 }
 
 uint32_t FallbackKey() {
@@ -94,11 +106,16 @@ bool TdataM::Representable(std::string_view utf8) const {
     return !env_.codec || env_.codec->ToUtf8(env_.codec->FromUtf8(utf8)) == utf8;
 }
 
+namespace {
+double OnMillisecondGrid(double days) { return std::round(days * 86400000.0) / 86400000.0; }
+} // namespace
+
 bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
     edpwd.clear();
     ClearEntries();
     loadError_.clear();
     passwordUnknown_ = false;
+    unseenEntries_ = 0;
 
     const ReadResult read = env_.file ? env_.file->Read() : ReadResult();
     const bool unreadable = read.status == ReadResult::Status::Failed;
@@ -134,6 +151,7 @@ bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
     timerval = IntegerOr(text(doc.FindSection(kOpt), "timerval"), 1);
     if (!readEntries) return ok;
 
+    unseenEntries_ = UnseenEntrySections(doc).size();
     const double now = TimeOfDayOf(env_.clock ? env_.clock->Now() : 0.0);
     for (const size_t i : doc.ListedSections()) {
         if (doc.SectionName(i).substr(0, 5) != kEntryPrefix) continue;
@@ -154,10 +172,13 @@ bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
         e->srunprg = text(i, "srunprg").value_or(std::string());
         e->bstop = bstop;
 
-        e->dtmnext = e->dtm1 - e->ibrmts / 1440.0;
+        // Window starts lie on the millisecond grid of the tick's clock, so a
+        // tick at the start time counts as inside the window.
+        e->dtmnext = OnMillisecondGrid(e->dtm1 - e->ibrmts / 1440.0);
         // A rest entry whose window has begun waits one rest interval from now.
         if (e->mode == AM_REMIND && e->iwrmts > 0 && now > e->dtmnext)
-            e->dtmnext = now + (static_cast<double>(e->iwrmts) - static_cast<double>(e->ibrmts)) / 1440.0;
+            e->dtmnext =
+                OnMillisecondGrid(now + (static_cast<double>(e->iwrmts) - static_cast<double>(e->ibrmts)) / 1440.0);
         if (e->mode == AM_RUNPRG && (e->srunprg.empty() || static_cast<unsigned char>(e->srunprg[0]) < 32))
             e->mode = AM_NONE;
         e->iticks = 0;
@@ -171,6 +192,13 @@ WriteResult TdataM::SaveEntries() {
     const ReadResult read = env_.file->Read();
     if (read.status == ReadResult::Status::Failed) return Failure(read.error);
     IniDocument doc(read.bytes, LeadBytesOf(env_.codec));
+    // Entries that no load could read would go with the erased sections.
+    size_t unseen = 0;
+    for (const size_t i : UnseenEntrySections(doc))
+        if (doc.SectionName(i).substr(0, 6) == kEntryWritePrefix) ++unseen;
+    if (unseen > 0)
+        return Failure("设置文件里有 " + std::to_string(unseen) +
+                       " 项定时超出了能读入的范围，保存会删除它们，未保存。");
     doc.EraseSectionsWithPrefix(kEntryWritePrefix);
 
     int n = 0;

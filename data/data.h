@@ -99,10 +99,15 @@ public:
     // having read everything else all the same.
     bool LoadSettings(bool readEntries, bool activeOnly);
     const std::string& LoadError() const { return loadError_; }
+    // Entry sections that the last load with `readEntries` could not see:
+    // they stand beyond the list of section names that a load reads.
+    size_t UnseenEntries() const { return unseenEntries_; }
 
     // Writes the schedule: every "ALSET_" section of the file is replaced by
     // one section per entry in list order; the rest of the file stays as it
     // is. The file is replaced in one step or, on failure, left as it was.
+    // Refused when the file holds entry sections that no load can see, which
+    // the save would erase unseen.
     WriteResult SaveEntries();
     // Stores a new settings password (its stored form on one line); nothing
     // else in the file changes, and `edpwd` stays as loaded.
@@ -126,6 +131,7 @@ private:
     DataEnv env_;
     std::string loadError_;
     bool passwordUnknown_ = false; // the file could not be read
+    size_t unseenEntries_ = 0;
 };
 
 } // namespace bemo

@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const WriteResult saved = dialog.SaveEntries();
     if (!saved) return 0; // refused: the file holds what it held
+    // A save never erases entry sections that the load could not see.
+    if (dialog.UnseenEntries() > 0) std::abort();
     // Sections named "ALSET..." but not "ALSET_..." are not erased by the
     // save and stay where they were; the saved entries follow them.
     TdataM again(bench.Env());

@@ -621,6 +621,30 @@ TEST(AlsetController, FailedSaveKeepsEverythingAndClearsTheSlot) {
     EXPECT_NE(d.bench.file.content->find("[ALSET_4]"), std::string::npos);
 }
 
+TEST(AlsetController, EntriesBeyondTheListedSectionsAreAnnouncedAndNeverErased) {
+    std::string file = "[OPT]\r\nedpwd=STORED\r\n";
+    for (int i = 1; i <= 2000; ++i) file += "[ALSET_" + std::to_string(i) + "]\r\nmode=AM_WAIT\r\n";
+    Dialog d("bemo.exe alset", file);
+    d.c->FormShow();
+    const size_t shown = d.view.rows.size();
+    ASSERT_LT(shown, 2000u);
+    ASSERT_EQ(d.view.notices.size(), 1u);
+    EXPECT_NE(d.view.notices[0].find("前 " + std::to_string(shown) + " 项"), std::string::npos) << d.view.notices[0];
+    EXPECT_NE(d.view.notices[0].find(std::to_string(2000 - shown) + " 项未能读入"), std::string::npos);
+    d.c->ToolButton3Click();
+    d.c->bbsvsetClick();
+    EXPECT_FALSE(d.view.closed);
+    EXPECT_EQ(d.bench.slot.value, 0);
+    ASSERT_EQ(d.view.notices.size(), 2u);
+    EXPECT_NE(d.view.notices[1].find("未保存"), std::string::npos) << d.view.notices[1];
+    EXPECT_EQ(*d.bench.file.content, file);
+
+    // The password page alone does not show the schedule: nothing to say.
+    Dialog p("bemo.exe alset 2", file);
+    p.c->FormShow();
+    EXPECT_TRUE(p.view.notices.empty());
+}
+
 TEST(AlsetController, PicturePreview) {
     Dialog d;
     d.c->FormShow();

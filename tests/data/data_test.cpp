@@ -375,6 +375,39 @@ TEST(SaveEntriesTest, RefusalsLeaveTheFileAsItWas) {
     }
 }
 
+// Entry sections that stand beyond the list of section names that a load
+// reads are never seen; a save would erase them unseen, so it is refused.
+TEST(SaveEntriesTest, EntriesBeyondTheListedSectionsAreNeverErased) {
+    std::string file = "[OPT]\r\nedpwd=x\r\n";
+    for (int i = 1; i <= 2000; ++i) file += "[ALSET_" + std::to_string(i) + "]\r\nmode=AM_WAIT\r\n";
+    Bench b;
+    b.file.content = file;
+    TdataM data(b.Env());
+    data.LoadSettings(true, false);
+    // "OPT" and ALSET_1..ALSET_1589 fill the 16384 bytes of names.
+    ASSERT_EQ(data.alList.size(), 1589u);
+    EXPECT_EQ(data.UnseenEntries(), 2000u - 1589u);
+    data.DeleteEntry(0);
+    const WriteResult r = data.SaveEntries();
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("411"), std::string::npos) << r.error;
+    EXPECT_EQ(b.file.content, file);
+
+    // Unseen sections that a save keeps ("ALSETfoo") or that a load never
+    // takes ("alset_x") are no reason to refuse.
+    file.resize(file.find("[ALSET_1590]"));
+    file += "[ALSETfoo]\r\nmode=AM_WAIT\r\n[alset_x]\r\nmode=AM_WAIT\r\n";
+    b.file.content = file;
+    data.LoadSettings(true, false);
+    EXPECT_EQ(data.UnseenEntries(), 1u);
+    while (data.alList.size() > 10) data.DeleteEntry(0);
+    ASSERT_TRUE(data.SaveEntries().ok);
+    TdataM back(b.Env());
+    back.LoadSettings(true, false);
+    EXPECT_EQ(back.alList.size(), 11u); // ALSETfoo, then ALSET_1..ALSET_10
+    EXPECT_EQ(back.UnseenEntries(), 0u);
+}
+
 TEST(PasswordTest, StoredFormsFollowTheCoding) {
     Bench b;
     TdataM data(b.Env());
@@ -529,6 +562,26 @@ TEST(Base64Test, DecodesByTheLengthRulesAndSkipsNothing) {
     // A stored form with its line break no longer decodes to its bytes.
     const std::string bytes(57, 'q');
     EXPECT_NE(b64.Decode(b64.Encode(bytes)), bytes);
+}
+
+// A tick at the window's start (a whole millisecond of the local clock)
+// must count as inside the window, whatever the start time and lead.
+TEST(LoadSettingsTest, WindowStartsLieOnTheTicksMillisecondGrid) {
+    for (int lead : {0, 1, 5, 7, 13, 60, 299}) {
+        std::string ini = "[OPT]\r\nedpwd=x\r\n";
+        for (int minute = 0; minute < 24 * 60; minute += 7)
+            ini += "[ALSET_" + std::to_string(minute) + "]\r\nmode=AM_WAIT\r\ndtm1=" + std::to_string(minute / 60) +
+                   ":" + std::to_string(minute % 60) + ":00\r\nibrmts=" + std::to_string(lead) + "\r\n";
+        Bench b;
+        b.file.content = ini;
+        TdataM data(b.Env());
+        data.LoadSettings(true, true);
+        for (const auto& e : data.alList) {
+            const double ms = e->dtmnext * 86400000.0;
+            const double tick = std::round(ms) / 86400000.0; // the tick time at that millisecond
+            EXPECT_LE(e->dtmnext, tick) << "lead " << lead << ", start " << e->dtm1 * 1440 << " min";
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,837 @@
+// Faults injected into the real executable under Wine: writers killed in the
+// middle of a save, a settings folder that cannot be written, settings files
+// far larger than a user makes, a result slot that holds a stale "accepted",
+// and command lines of random characters. Every case checks that nothing is
+// lost, nothing is read as accepted that was not, and no process crashes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "alset/alset_ids.h"
+#include "data/data.h"
+#include "data/fakes.h"
+#include "data/inifile.h"
+#include "launcher/cmdline.h"
+#include "platform/process.h"
+#include "platform/text.h"
+#include "support/process_helpers.h"
+
+using namespace std::chrono_literals;
+using bemo::test::Process;
+using bemo::test::Quote;
+using bemo::test::Sandbox;
+using bemo::test::WaitUntil;
+using bemo::test::WindowText;
+namespace id = bemo::alset_ids;
+
+namespace {
+
+const wchar_t kPassword[] = L"abc";
+// The file that a writer fills before it moves it over the settings file.
+const wchar_t kTempFile[] = L"bemo.ini.new";
+
+using Clock = std::chrono::steady_clock;
+double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// ---------------------------------------------------------------------------
+// Texts, the settings file and the slot.
+
+std::string ToAnsi(const std::wstring& w) {
+    if (w.empty()) return {};
+    const int n = WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::string Narrow(const std::wstring& w) { return bemo::win::Narrow(w); }
+
+std::string StoredPassword(const std::string& plain) {
+    bemo::testing::Bench bench;
+    bemo::TdataM data(bench.Env());
+    bench.random.fallback = 77;
+    return data.EncodePassword(plain);
+}
+
+// A data module over file bytes in memory, with the system's code page.
+struct MemoryData {
+    bemo::testing::Bench bench;
+    bemo::win::SystemAnsiCodec codec;
+    std::unique_ptr<bemo::TdataM> data;
+    explicit MemoryData(const std::string& bytes) {
+        bench.file.content = bytes;
+        bemo::DataEnv env = bench.Env();
+        env.codec = &codec;
+        data = std::make_unique<bemo::TdataM>(env);
+    }
+};
+
+// What a process of the program loads from these file bytes.
+struct Loaded {
+    size_t entries = 0;
+    std::string edpwd;
+    std::string bytes;
+    bool accepts(const std::string& typed) const {
+        MemoryData m(bytes);
+        m.data->LoadSettings(false, false);
+        return m.data->CheckPassword(typed);
+    }
+};
+Loaded LoadBytes(const std::string& bytes) {
+    MemoryData m(bytes);
+    m.data->LoadSettings(true, false);
+    return Loaded{m.data->alList.size(), m.data->edpwd, bytes};
+}
+
+// Whole-file comparison that reports where two large files part.
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return ::testing::AssertionFailure() << "the file has " << actual.size() << " bytes, expected "
+                                         << expected.size() << "; they part at byte " << at;
+}
+
+// A settings file with the password "abc" and `count` entries, half of them
+// switched-off rest entries, half run entries without a program (which the
+// load turns into mode 0): the tray service loads those and never acts.
+std::string EntriesFile(int count) {
+    std::string s = "[OPT]\r\nedpwd=" + StoredPassword("abc") + "\r\ntimerval=1\r\n";
+    s.reserve(static_cast<size_t>(count) * 110 + 64);
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        s += "[ALSET_" + n + "]\r\n";
+        if (i % 2)
+            s += "mode=AM_Remind\r\nbstop=1\r\ndtm1=9:00:00\r\ndtm2=18:00:00\r\nibrmts=5\r\nirmts=10\r\niwrmts=45\r\n"
+                 "sremind=" + ToAnsi(L"第" + std::to_wstring(i) + L"项\\n休息") + "\r\nsrmpic=0\r\nsrunprg=\r\n";
+        else
+            s += "mode=AM_RUNPRG\r\nbstop=0\r\ndtm1=1:00:00\r\ndtm2=2:00:00\r\nibrmts=0\r\nsremind=\r\nsrmpic=0\r\n"
+                 "srunprg=\r\n";
+    }
+    return s;
+}
+
+// The result slot, held by this process for its whole run so that values
+// written by the processes under test stay readable after they ended.
+bemo::win::SharedSlot& Slot() {
+    static bemo::win::SharedSlot slot;
+    static bool opened = [] {
+        std::string error;
+        return slot.Open(error);
+    }();
+    EXPECT_TRUE(opened);
+    return slot;
+}
+
+// A window of another process answers within the time.
+bool Responsive(HWND w, UINT timeoutMs = 3000) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0;
+}
+
+// A message box of the process, if it shows one.
+HWND ErrorBox(const Process& p) {
+    for (HWND w : p.TopWindows(true))
+        if (bemo::test::ClassName(w) == L"#32770") return w;
+    return nullptr;
+}
+
+// The text of a reminder used as a notice, after which it is closed.
+std::wstring TakeNotice(const Process& p) {
+    HWND notice = p.WaitWindow(L"Tfm_remind", 10s);
+    if (!notice) return L"<no notice>";
+    std::wstring message;
+    EnumChildWindows(
+        notice,
+        [](HWND w, LPARAM lp) -> BOOL {
+            const std::wstring t = WindowText(w);
+            if (lstrcmpiW(bemo::test::ClassName(w).c_str(), L"Static") == 0 && !t.empty() && t.find(L"青禾:") == std::wstring::npos)
+                *reinterpret_cast<std::wstring*>(lp) = t;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&message));
+    PostMessageW(notice, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    WaitUntil([&] { return !IsWindow(notice); }, 10s);
+    return message;
+}
+
+// ---------------------------------------------------------------------------
+// The settings dialog: the password first, then the window.
+class Dialog {
+public:
+    Dialog(const Sandbox& box, const std::wstring& args, const std::wstring& password = kPassword)
+        : proc_(Quote(box.Exe()) + L" alset" + (args.empty() ? L"" : L" " + args)) {
+        if (!proc_.Started()) return;
+        HWND pwd = proc_.WaitWindow(L"TPasswordDlg", 15s);
+        if (!pwd) return;
+        SendMessageW(GetDlgItem(pwd, 101), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(password.c_str()));
+        const auto accepted = Clock::now();
+        PostMessageW(pwd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        // The window is shown once its start-up sequence has filled it; a
+        // notice of that sequence comes first.
+        WaitUntil(
+            [&] {
+                form_ = proc_.WaitWindow(L"Tfm_alset", 0ms);
+                if (form_) return true;
+                if (proc_.WaitWindow(L"Tfm_remind", 0ms)) {
+                    if (readySeconds_ == 0) readySeconds_ = SecondsSince(accepted);
+                    openingNotices_.push_back(::TakeNotice(proc_));
+                }
+                return !proc_.Running();
+            },
+            60s);
+        openSeconds_ = SecondsSince(accepted);
+        if (readySeconds_ == 0) readySeconds_ = openSeconds_;
+    }
+
+    HWND Form() const { return form_; }
+    Process& Proc() { return proc_; }
+    // From the accepted password to the filled dialog (or its first notice).
+    double ReadySeconds() const { return readySeconds_; }
+    double OpenSeconds() const { return openSeconds_; }
+    const std::vector<std::wstring>& OpeningNotices() const { return openingNotices_; }
+
+    HWND Control(int controlId) const {
+        struct Find {
+            int id;
+            HWND found;
+        } f{controlId, nullptr};
+        EnumChildWindows(
+            form_,
+            [](HWND w, LPARAM lp) -> BOOL {
+                auto* f = reinterpret_cast<Find*>(lp);
+                if (GetDlgCtrlID(w) != f->id) return TRUE;
+                f->found = w;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&f));
+        return f.found;
+    }
+    int Rows() const { return static_cast<int>(SendMessageW(Control(id::kAview), LVM_GETITEMCOUNT, 0, 0)); }
+    bool SaveEnabled() const {
+        return SendMessageW(Control(id::kToolBar), TB_ISBUTTONENABLED, id::kBbsvset, 0) != 0;
+    }
+    void SetText(int controlId, const std::wstring& text) const {
+        SendMessageW(Control(controlId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    std::wstring Text(int controlId) const {
+        wchar_t buf[256] = L"";
+        const LRESULT n = SendMessageW(Control(controlId), WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buf));
+        return std::wstring(buf, static_cast<size_t>(n > 0 ? n : 0));
+    }
+    // A toolbar button's command as the toolbar reports its click.
+    void Tool(int cmd) const {
+        PostMessageW(form_, WM_COMMAND, MAKEWPARAM(cmd, BN_CLICKED), reinterpret_cast<LPARAM>(Control(id::kToolBar)));
+    }
+    void Click(int controlId) const { PostMessageW(Control(controlId), BM_CLICK, 0, 0); }
+    // Waits until the dialog has handled everything posted so far.
+    void Sync() const {
+        HWND barrier = Control(id::kEdpwd2);
+        SendMessageW(barrier, EM_SETMODIFY, FALSE, 0);
+        PostMessageW(barrier, EM_SETMODIFY, TRUE, 0);
+        EXPECT_TRUE(WaitUntil([&] { return SendMessageW(barrier, EM_GETMODIFY, 0, 0) != 0; }, 10s));
+    }
+    std::wstring TakeNotice() const { return ::TakeNotice(proc_); }
+    void Close() const { PostMessageW(form_, WM_CLOSE, 0, 0); }
+    bool Ended(std::chrono::milliseconds t = 10s) const { return proc_.WaitExit(t); }
+
+private:
+    Process proc_;
+    HWND form_ = nullptr;
+    double readySeconds_ = 0;
+    double openSeconds_ = 0;
+    std::vector<std::wstring> openingNotices_;
+};
+
+// ---------------------------------------------------------------------------
+// 1. A writer killed at any moment leaves the old file or the new one, whole.
+
+struct KillTally {
+    int rounds = 0, oldFile = 0, newFile = 0, endedFirst = 0, tempLeft = 0;
+    void Print(const char* what) const {
+        std::printf("[ figures ] %s: %d kills, file old %d, new %d (of which the process had ended %d), "
+                    "writer's temporary file left %d\n",
+                    what, rounds, oldFile, newFile, endedFirst, tempLeft);
+    }
+};
+
+// Delays after the press at which the process is killed: -1 is right before
+// the press; 0 to 15 ms, where the write happens, twice; 17 to 31 ms in steps
+// of 2; last a kill that comes only after the process has had 10 s to end.
+std::vector<int> KillDelays() {
+    std::vector<int> d{-1};
+    for (int pass = 0; pass < 2; ++pass)
+        for (int ms = 0; ms <= 15; ++ms) d.push_back(ms);
+    for (int ms = 17; ms <= 31; ms += 2) d.push_back(ms);
+    d.push_back(10000);
+    return d;
+}
+
+void KillAfter(Process& p, int delayMs, KillTally& tally) {
+    if (delayMs > 0) p.WaitExit(std::chrono::milliseconds(delayMs));
+    if (p.WaitExit(0ms)) ++tally.endedFirst;
+    p.Kill();
+    ASSERT_TRUE(p.WaitExit(10s));
+}
+
+constexpr int kKillFixtureEntries = 300;
+
+TEST(KilledWriter, SaveAndExitLeavesTheOldOrTheNewFileWhole) {
+    Sandbox box(L"fault kill save");
+    const std::string before = EntriesFile(kKillFixtureEntries);
+
+    // The reference: an uninterrupted 删除 + 保存退出, with a temporary file
+    // that a killed writer left behind: the load does not take it and the
+    // save replaces it.
+    box.WriteFile(L"bemo.ini", before);
+    box.WriteFile(kTempFile, "[OPT]\r\nedpwd=\r\n[ALSET_1]\r\nmode=AM_POWEROFF\r\n");
+    std::string after;
+    {
+        Dialog d(box, L"");
+        ASSERT_TRUE(d.Form());
+        ASSERT_EQ(d.Rows(), kKillFixtureEntries);
+        d.Tool(id::kBbdelset); // the first row, selected at start
+        d.Sync();
+        ASSERT_TRUE(d.SaveEnabled());
+        d.Tool(id::kBbsvset);
+        ASSERT_TRUE(d.Ended());
+        after = box.ReadFile(L"bemo.ini");
+        ASSERT_FALSE(after == before);
+        EXPECT_EQ(LoadBytes(after).entries, static_cast<size_t>(kKillFixtureEntries - 1));
+        EXPECT_FALSE(box.Exists(kTempFile));
+    }
+
+    KillTally tally;
+    for (const int delay : KillDelays()) {
+        SCOPED_TRACE("kill " + std::to_string(delay) + " ms after 保存退出");
+        box.WriteFile(L"bemo.ini", before);
+        Dialog d(box, L"");
+        ASSERT_TRUE(d.Form());
+        d.Tool(id::kBbdelset);
+        d.Sync();
+        if (delay >= 0) d.Tool(id::kBbsvset);
+        KillAfter(d.Proc(), delay, tally);
+        ++tally.rounds;
+        const std::string now = box.ReadFile(L"bemo.ini");
+        ASSERT_TRUE(now == before || now == after) << "the file holds " << now.size() << " bytes, neither version";
+        (now == before ? tally.oldFile : tally.newFile)++;
+        // A temporary file left behind is never read (see the reference
+        // above) and the next save replaces it.
+        if (box.Exists(kTempFile)) ++tally.tempLeft;
+    }
+    tally.Print("保存退出 killed");
+    EXPECT_GT(tally.oldFile, 0);
+    EXPECT_GT(tally.newFile, 0);
+}
+
+TEST(KilledWriter, PasswordChangeLeavesTheOldOrTheNewFileWhole) {
+    Sandbox box(L"fault kill password");
+    const std::string before = EntriesFile(kKillFixtureEntries);
+    const std::string oldStored = StoredPassword("abc");
+    // The new file: the old one with another stored form on the edpwd line
+    // that accepts the new password and refuses the old.
+    auto isNew = [&](const std::string& now) {
+        const size_t at = before.find(oldStored);
+        if (now.size() < at || now.compare(0, at, before, 0, at) != 0) return false;
+        const size_t end = now.find("\r\n", at);
+        if (end == std::string::npos) return false;
+        const std::string rest = before.substr(at + oldStored.size());
+        if (now.compare(end, std::string::npos, rest) != 0) return false;
+        const Loaded l = LoadBytes(now);
+        return l.accepts("新 pass") && !l.accepts("abc");
+    };
+
+    KillTally tally;
+    for (const int delay : KillDelays()) {
+        SCOPED_TRACE("kill " + std::to_string(delay) + " ms after 确认");
+        box.WriteFile(L"bemo.ini", before);
+        Dialog d(box, L"2");
+        ASSERT_TRUE(d.Form());
+        d.SetText(id::kEdpwd0, L"abc");
+        d.SetText(id::kEdpwd1, L"新 pass");
+        d.SetText(id::kEdpwd2, L"新 pass");
+        if (delay >= 0) d.Click(id::kBbpwd);
+        KillAfter(d.Proc(), delay, tally);
+        ++tally.rounds;
+        const std::string now = box.ReadFile(L"bemo.ini");
+        const bool isOld = now == before;
+        ASSERT_TRUE(isOld || isNew(now)) << "the file holds " << now.size() << " bytes, neither version";
+        (isOld ? tally.oldFile : tally.newFile)++;
+        if (box.Exists(kTempFile)) ++tally.tempLeft;
+    }
+    tally.Print("password change killed");
+    EXPECT_GT(tally.oldFile, 0);
+    EXPECT_GT(tally.newFile, 0);
+}
+
+// ---------------------------------------------------------------------------
+// 2. A settings file or folder that cannot be written: the system's reason in
+// a notice, the file as it was, the dialog open with the changes.
+
+// Starts a program of the host system (Wine runs host executables) and waits.
+bool RunHost(const std::wstring& commandLine) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::wstring cmd = commandLine;
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    WaitForSingleObject(pi.hProcess, 30000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+}
+
+bool CanCreateIn(const std::wstring& folder) {
+    const std::wstring probe = folder + L"probe.txt";
+    HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    DeleteFileW(probe.c_str());
+    return true;
+}
+
+// Makes a folder unwritable at the host's file system: Wine has no access
+// control lists and ignores the read-only attribute of folders.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const std::wstring& folder) : folder_(folder) {
+        using UnixName = char*(CDECL*)(const wchar_t*);
+        const auto toUnix = reinterpret_cast<UnixName>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+        if (!toUnix) return;
+        char* unix = toUnix(folder.c_str());
+        if (!unix) return;
+        unixPath_ = bemo::win::Widen(unix);
+        HeapFree(GetProcessHeap(), 0, unix);
+        ran_ = RunHost(kChattr + L" +i \"" + unixPath_ + L"\"");
+        set_ = ran_ && WaitUntil([&] { return !CanCreateIn(folder_); }, 3s);
+    }
+    ~ImmutableFolder() {
+        if (!ran_) return;
+        RunHost(kChattr + L" -i \"" + unixPath_ + L"\"");
+        WaitUntil([&] { return CanCreateIn(folder_); }, 3s);
+    }
+    bool Set() const { return set_; }
+
+private:
+    inline static const std::wstring kChattr = L"Z:\\usr\\bin\\chattr";
+    std::wstring folder_;
+    std::wstring unixPath_;
+    bool ran_ = false;
+    bool set_ = false;
+};
+
+enum class Block { ReadOnlyFile, ReadOnlyFolder };
+
+// Makes the settings file or its folder unwritable while it lives.
+class Unwritable {
+public:
+    Unwritable(const Sandbox& box, Block how) : box_(box), how_(how) {
+        if (how == Block::ReadOnlyFile) {
+            set_ = SetFileAttributesW(box.Ini().c_str(), FILE_ATTRIBUTE_READONLY) != FALSE;
+        } else {
+            folder_.emplace(box.Dir());
+            set_ = folder_->Set();
+        }
+    }
+    ~Unwritable() { Lift(); }
+    void Lift() {
+        if (how_ == Block::ReadOnlyFile)
+            SetFileAttributesW(box_.Ini().c_str(), FILE_ATTRIBUTE_NORMAL);
+        else
+            folder_.reset();
+    }
+    bool Set() const { return set_; }
+
+private:
+    const Sandbox& box_;
+    Block how_;
+    std::optional<ImmutableFolder> folder_;
+    bool set_ = false;
+};
+
+TEST(UnwritableSettings, SaveInAReadOnlyFolderKeepsTheDialogOpenWithTheChanges) {
+    Sandbox box(L"fault folder save");
+    const std::string before = EntriesFile(4);
+    box.WriteFile(L"bemo.ini", before);
+    Dialog d(box, L"");
+    ASSERT_TRUE(d.Form());
+    Unwritable block(box, Block::ReadOnlyFolder);
+    if (!block.Set()) GTEST_SKIP() << "the folder could not be made unwritable here";
+
+    d.Tool(id::kBbdelset);
+    d.Tool(id::kToolButton1); // 增加
+    d.Sync();
+    ASSERT_EQ(d.Rows(), 4);
+    Slot().Write(0);
+    d.Tool(id::kBbsvset);
+    const std::wstring notice = d.TakeNotice();
+    EXPECT_EQ(notice.rfind(L"设置未能保存:\r\n", 0), 0u) << Narrow(notice);
+    EXPECT_GT(notice.size(), std::wstring(L"设置未能保存:\r\n").size()) << "without the system's reason";
+    EXPECT_TRUE(d.Proc().Running());
+    EXPECT_EQ(Slot().Read(), 0) << "the tray service must not reload";
+    EXPECT_EQ(d.Rows(), 4);
+    EXPECT_TRUE(d.SaveEnabled());
+    EXPECT_TRUE(SameBytes(box.ReadFile(L"bemo.ini"), before));
+    EXPECT_FALSE(box.Exists(kTempFile));
+
+    // Writable again: the same changes are saved.
+    block.Lift();
+    d.Tool(id::kBbsvset);
+    ASSERT_TRUE(d.Ended());
+    EXPECT_EQ(Slot().Read(), 100);
+    const Loaded saved = LoadBytes(box.ReadFile(L"bemo.ini"));
+    EXPECT_EQ(saved.entries, 4u);
+}
+
+class PasswordChangeBlocked : public ::testing::TestWithParam<Block> {};
+
+TEST_P(PasswordChangeBlocked, ShowsTheReasonAndKeepsTheOldPassword) {
+    Sandbox box(L"fault password blocked");
+    const std::string before = EntriesFile(2);
+    box.WriteFile(L"bemo.ini", before);
+    Unwritable block(box, GetParam());
+    if (!block.Set()) GTEST_SKIP() << "the settings could not be made unwritable here";
+    Dialog d(box, L"2");
+    ASSERT_TRUE(d.Form());
+    d.SetText(id::kEdpwd0, L"abc");
+    d.SetText(id::kEdpwd1, L"xyz");
+    d.SetText(id::kEdpwd2, L"xyz");
+    d.Click(id::kBbpwd);
+    const std::wstring notice = d.TakeNotice();
+    EXPECT_EQ(notice.rfind(L"新密码未能保存:\r\n", 0), 0u) << Narrow(notice);
+    EXPECT_GT(notice.size(), std::wstring(L"新密码未能保存:\r\n").size()) << "without the system's reason";
+    EXPECT_TRUE(d.Proc().Running());
+    EXPECT_EQ(d.Text(id::kEdpwd1), L"xyz");
+    EXPECT_TRUE(SameBytes(box.ReadFile(L"bemo.ini"), before));
+    EXPECT_FALSE(box.Exists(kTempFile));
+
+    // A failed write is no wrong try: once writable, the same press succeeds.
+    block.Lift();
+    d.Click(id::kBbpwd);
+    ASSERT_TRUE(d.Ended());
+    const Loaded l = LoadBytes(box.ReadFile(L"bemo.ini"));
+    EXPECT_TRUE(l.accepts("xyz"));
+    EXPECT_FALSE(l.accepts("abc"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PasswordChangeBlocked, ::testing::Values(Block::ReadOnlyFile, Block::ReadOnlyFolder),
+                         [](const auto& info) {
+                             return std::string(info.param == Block::ReadOnlyFile ? "read_only_file"
+                                                                                  : "read_only_folder");
+                         });
+
+// ---------------------------------------------------------------------------
+// 3. Settings files far larger than a user makes.
+
+// The tray service starts, stays responsive while its timer runs, and
+// writes nothing but what its load must.
+double TrayStartsAndAnswers(const Sandbox& box) {
+    const auto start = Clock::now();
+    Process tray(Quote(box.Exe()));
+    HWND form = tray.WaitWindow(L"Tfm_main", 60s, L"", false);
+    const double seconds = SecondsSince(start);
+    EXPECT_TRUE(form) << "the tray form never appeared";
+    if (!form) return seconds;
+    EXPECT_TRUE(Responsive(form)) << "the tray service does not answer";
+    Sleep(2500); // two ticks over the schedule
+    EXPECT_TRUE(Responsive(form)) << "the tray service does not answer after its ticks";
+    EXPECT_TRUE(tray.Running());
+    EXPECT_FALSE(ErrorBox(tray));
+    tray.Kill();
+    return seconds;
+}
+
+// How many entries a load sees of a file of ALSET_1..ALSET_n after OPT.
+size_t ListedEntries(int n) {
+    size_t used = std::string("OPT").size() + 1, seen = 0;
+    for (int i = 1; i <= n; ++i) {
+        used += std::string("ALSET_").size() + std::to_string(i).size() + 1;
+        if (used > bemo::IniDocument::kSectionNamesBytes - 1) break;
+        ++seen;
+    }
+    return seen;
+}
+
+TEST(HugeSettings, TenThousandEntries) {
+    Sandbox box(L"fault ten thousand");
+    const std::string before = EntriesFile(10000);
+    box.WriteFile(L"bemo.ini", before);
+    const size_t listed = ListedEntries(10000);
+
+    const double tray = TrayStartsAndAnswers(box);
+    EXPECT_TRUE(SameBytes(box.ReadFile(L"bemo.ini"), before));
+
+    Dialog d(box, L"");
+    ASSERT_TRUE(d.Form()) << "the settings dialog did not open";
+    std::printf("[ figures ] 10000-entry file (%zu bytes): tray form after %.2f s; settings dialog filled %d rows "
+                "%.2f s after the password, shown after %.2f s\n",
+                before.size(), tray, d.Rows(), d.ReadySeconds(), d.OpenSeconds());
+    EXPECT_TRUE(Responsive(d.Form()));
+    // The rows are the entries whose sections the list of section names
+    // holds; the notice says how many more the file has.
+    EXPECT_EQ(d.Rows(), static_cast<int>(listed));
+    ASSERT_EQ(d.OpeningNotices().size(), 1u);
+    const std::wstring unseen = std::to_wstring(10000 - listed) + L" 项未能读入";
+    EXPECT_NE(d.OpeningNotices()[0].find(unseen), std::wstring::npos) << Narrow(d.OpeningNotices()[0]);
+
+    // A save would erase the entries that the dialog could not show: it is
+    // refused with the reason, and the file keeps every entry.
+    d.Tool(id::kBbdelset);
+    d.Sync();
+    Slot().Write(0);
+    d.Tool(id::kBbsvset);
+    const std::wstring notice = d.TakeNotice();
+    EXPECT_EQ(notice.rfind(L"设置未能保存:\r\n", 0), 0u) << Narrow(notice);
+    EXPECT_TRUE(d.Proc().Running());
+    EXPECT_EQ(Slot().Read(), 0);
+    EXPECT_TRUE(SameBytes(box.ReadFile(L"bemo.ini"), before));
+    d.Close();
+    EXPECT_TRUE(d.Ended());
+}
+
+TEST(HugeSettings, FiveMegabytesOfRandomBytes) {
+    Sandbox box(L"fault random bytes");
+    std::mt19937 gen(20240508);
+    std::string noise(5u << 20, '\0');
+    for (char& c : noise) c = static_cast<char>(gen() & 0xFF);
+    box.WriteFile(L"bemo.ini", noise);
+
+    // No password in it: the first load writes the factory password, and that
+    // process accepts any typed password.
+    Dialog d(box, L"", L"whatever");
+    ASSERT_TRUE(d.Form()) << "the settings dialog did not open";
+    EXPECT_TRUE(Responsive(d.Form()));
+    const std::string written = box.ReadFile(L"bemo.ini");
+    EXPECT_TRUE(written.size() > noise.size() && written.compare(0, noise.size(), noise) == 0)
+        << "the file's own bytes were not kept";
+    const Loaded l = LoadBytes(written);
+    EXPECT_EQ(l.edpwd, bemo::kFactoryStoredPassword);
+    EXPECT_EQ(d.Rows(), static_cast<int>(l.entries));
+    std::printf("[ figures ] 5 MiB random file: settings dialog shown with %d rows %.2f s after the password\n",
+                d.Rows(), d.OpenSeconds());
+    d.Close();
+    EXPECT_TRUE(d.Ended());
+
+    const double tray = TrayStartsAndAnswers(box);
+    std::printf("[ figures ] 5 MiB random file: tray form after %.2f s\n", tray);
+    EXPECT_TRUE(SameBytes(box.ReadFile(L"bemo.ini"), written));
+}
+
+// ---------------------------------------------------------------------------
+// 4. A slot that still holds "accepted" (3) from another process.
+
+TEST(StaleSlot, CaptionBarCloseIsNeverReadAsAccepted) {
+    Sandbox box(L"fault stale slot");
+    box.WriteFile(L"bemo.ini", EntriesFile(1));
+    {
+        Slot().Write(3);
+        Process p(Quote(box.Exe()) + L" passwd aa");
+        HWND dlg = p.WaitWindow(L"TPasswordDlg", 15s);
+        ASSERT_TRUE(dlg);
+        PostMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+        ASSERT_TRUE(p.WaitExit(10s));
+        EXPECT_EQ(Slot().Read(), 4);
+    }
+    for (const wchar_t* args : {L" alset", L" alset ", L" alset 1", L" alset 2"}) {
+        SCOPED_TRACE(Narrow(args));
+        Slot().Write(3);
+        Process p(Quote(box.Exe()) + args);
+        HWND dlg = p.WaitWindow(L"TPasswordDlg", 15s);
+        ASSERT_TRUE(dlg);
+        PostMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+        bool sawDialog = false;
+        const bool ended = WaitUntil(
+            [&] {
+                if (p.WaitWindow(L"Tfm_alset", 0ms, L"", false)) sawDialog = true;
+                return !p.Running();
+            },
+            10s);
+        EXPECT_TRUE(ended) << "the settings process stayed";
+        EXPECT_FALSE(sawDialog) << "the settings dialog opened without a password";
+        EXPECT_EQ(Slot().Read(), 4);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// 5. Every mode word with 0 to 8 arguments of random UTF-16 code units.
+
+// The longest command line that CreateProcessW takes, without its terminator.
+constexpr size_t kLongestLine = 32766;
+
+wchar_t RandomUnit(std::mt19937& g) {
+    const uint32_t r = g() % 100;
+    if (r < 35) return static_cast<wchar_t>(0x21 + g() % 94);  // printable ASCII
+    if (r < 45) return L'"';
+    if (r < 55) return static_cast<wchar_t>(1 + g() % 32);     // blanks and control characters
+    if (r < 60) return L'\\';
+    if (r < 72) return static_cast<wchar_t>(0x4E00 + g() % 0x5000); // CJK
+    if (r < 82) return static_cast<wchar_t>(0xD800 + g() % 0x800);   // lone or paired surrogates
+    return static_cast<wchar_t>(1 + g() % 0xFFFF);                   // anything but NUL
+}
+
+std::wstring RandomText(std::mt19937& g, size_t length) {
+    std::wstring s;
+    s.reserve(length);
+    for (size_t i = 0; i < length; ++i) s += RandomUnit(g);
+    return s;
+}
+
+// A word of 1 to 200 characters with neither separators nor quotes: one
+// argument, often too long for the guard name.
+std::wstring RandomWord(std::mt19937& g) {
+    std::wstring s;
+    const size_t length = 1 + g() % 200;
+    while (s.size() < length) {
+        const wchar_t c = RandomUnit(g);
+        if (c > 32 && c != L'"') s += c;
+    }
+    return s;
+}
+
+// A printable excerpt of a line for a failure message.
+std::string Excerpt(const std::wstring& line) {
+    std::string out;
+    for (size_t i = 0; i < line.size() && out.size() < 400; ++i) {
+        const wchar_t c = line[i];
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
+            out += buf;
+        }
+    }
+    return out + " (" + std::to_string(line.size()) + " characters)";
+}
+
+// What the process should do with its line, worked out as it reads it.
+enum class Expect { Tray, Reminder, Password, Rest, EndsAtOnce, EndsNameTooLong };
+
+Expect Expected(const std::wstring& line) {
+    const bemo::CommandLine args("", Narrow(line));
+    if (args.Count() == 0) return Expect::Tray;
+    const bemo::win::SystemAnsiCodec codec;
+    if (std::string("faa82s_").size() + codec.FromUtf8(args.Arg(1)).size() > 99) return Expect::EndsNameTooLong;
+    const std::string& word = args.Arg(1);
+    if (word == "remind") return Expect::Reminder;
+    if (word == "passwd") return Expect::Password;
+    if (word == "alset") return args.Arg(2) == "/auto" ? Expect::EndsAtOnce : Expect::Password;
+    if (word == "rest") return Expect::Rest;
+    return Expect::EndsAtOnce;
+}
+
+bool IsExceptionCode(DWORD code) { return code >= 0x80000000u; }
+
+TEST(RandomCommandLines, NoModeCrashesOrHangs) {
+    Sandbox box(L"fault command lines");
+    const std::string settings = EntriesFile(2);
+    box.WriteFile(L"bemo.ini", settings);
+    Slot();
+    // Mode words as the first item after the executable; "" puts the random
+    // arguments right after it, so the first of them is the mode word; "?"
+    // stands for a random unknown word.
+    const std::wstring words[] = {L"", L"remind", L"passwd", L"alset", L"rest", L"?"};
+    std::mt19937 gen(8);
+    int launches = 0, windows = 0, endedByThemselves = 0, killed = 0, longLines = 0, nameTooLong = 0;
+    // Rounds: short arguments, lines filled to the longest, arguments of up
+    // to a thousand characters.
+    for (int round = 0; round < 3; ++round) {
+        for (const std::wstring& word : words) {
+            for (int count = 0; count <= 8; ++count) {
+                if (round == 1 && count == 0) continue; // no room to fill
+                const std::wstring mode = word == L"?" ? RandomWord(gen) : word;
+                std::wstring line = Quote(box.Exe()) + (mode.empty() ? L"" : L" " + mode);
+                for (int a = 0; a < count; ++a) {
+                    size_t length = gen() % 24;
+                    if (round == 1 && a == count - 1) {
+                        // The last argument fills the line to the longest.
+                        length = kLongestLine > line.size() + 1 ? kLongestLine - line.size() - 1 : 0;
+                    } else if (round == 1) {
+                        length = gen() % 3000;
+                    } else if (round == 2) {
+                        length = gen() % 1000;
+                    }
+                    line += L" " + RandomText(gen, length);
+                }
+                line.resize(std::min(line.size(), kLongestLine));
+                if (line.size() == kLongestLine) ++longLines;
+                const Expect expect = Expected(line);
+                if (expect == Expect::EndsNameTooLong) ++nameTooLong;
+                SCOPED_TRACE("line " + Excerpt(line));
+                Slot().Write(3); // a stale "accepted" that no close may leave
+
+                ++launches;
+                Process p(line);
+                ASSERT_TRUE(p.Started()) << "CreateProcessW refused the line, error " << GetLastError();
+                const wchar_t* cls = expect == Expect::Tray       ? L"Tfm_main"
+                                     : expect == Expect::Reminder ? L"Tfm_remind"
+                                     : expect == Expect::Password ? L"TPasswordDlg"
+                                     : expect == Expect::Rest     ? L"Tfm_rest"
+                                                                  : nullptr;
+                DWORD code = 0;
+                if (!cls) {
+                    ASSERT_TRUE(p.WaitExit(15s, &code)) << "a process without a window stayed";
+                    EXPECT_EQ(code, expect == Expect::EndsNameTooLong ? 3u : 0u);
+                    EXPECT_FALSE(IsExceptionCode(code)) << std::hex << code;
+                    ++endedByThemselves;
+                    continue;
+                }
+                HWND w = p.WaitWindow(cls, 15s, L"", false);
+                if (!w && p.WaitExit(0ms, &code)) {
+                    ADD_FAILURE() << "ended with code 0x" << std::hex << code << " without its window";
+                    continue;
+                }
+                ASSERT_TRUE(w) << "no window of its mode";
+                ++windows;
+                if (expect == Expect::Tray || expect == Expect::Rest) {
+                    // Neither closes from outside (the rest window refuses,
+                    // the tray ends only by its exit command).
+                    EXPECT_TRUE(Responsive(w));
+                    EXPECT_TRUE(p.Running());
+                    p.Kill();
+                    ++killed;
+                    continue;
+                }
+                // The caption bar's close, and 确定 on any error box.
+                const bool ended = WaitUntil(
+                    [&] {
+                        for (HWND t : p.TopWindows(true)) {
+                            if (bemo::test::ClassName(t) == L"#32770")
+                                PostMessageW(t, WM_COMMAND, IDOK, 0);
+                            else
+                                PostMessageW(t, WM_SYSCOMMAND, SC_CLOSE, 0);
+                        }
+                        return p.WaitExit(30ms, &code);
+                    },
+                    10s);
+                EXPECT_TRUE(ended) << "the window did not close from its caption bar";
+                if (!ended) {
+                    p.Kill();
+                    ++killed;
+                    continue;
+                }
+                EXPECT_EQ(code, 0u) << std::hex << code;
+                if (expect == Expect::Password) EXPECT_EQ(Slot().Read(), 4) << "a close counts as Cancel";
+                ++endedByThemselves;
+            }
+        }
+    }
+    EXPECT_TRUE(SameBytes(box.ReadFile(L"bemo.ini"), settings));
+    std::printf("[ figures ] random command lines: %d launches (%d of %zu characters, %d with a first argument "
+                "too long for the guard name), %d windows shown, %d ended by themselves, %d windows killed\n",
+                launches, longLines, kLongestLine, nameTooLong, windows, endedByThemselves, killed);
+}
+
+} // namespace
