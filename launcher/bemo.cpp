@@ -91,10 +91,8 @@ int Run(HINSTANCE inst) {
     ctx.instance = inst;
     ctx.exePath = win::ExePath();
     ctx.args = CommandLine(ctx.exePath, win::ProcessCommandLine());
-    // The common controls of the settings dialog and the rest window (its
-    // tooltip); the tray, the reminder and the password dialog show only
-    // the system's standard controls and start without them.
-    if (ctx.args.Count() > 0 && (ctx.args.Arg(1) == "alset" || ctx.args.Arg(1) == "rest")) {
+    // The windows' common controls; the tray, which shows none, does without.
+    if (ctx.args.Count() > 0) {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES |
                                                  ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS};
         InitCommonControlsEx(&icc);
