@@ -310,7 +310,8 @@ TEST(TrayService, AboutShowsTheAboutReminder) {
     tray.Command(bemo::tray::kAbout);
     const TopWindow about = WaitForeignWindow(L"Tfm_remind", tray.Pid(), 15s, L"关于...");
     ASSERT_TRUE(about.hwnd) << "no about reminder";
-    EXPECT_TRUE(AnyChildTextContains(about.hwnd, L"青禾定时 1.0.0"));
+    // The window may show a moment before its text is filled in.
+    EXPECT_TRUE(WaitUntil([&] { return AnyChildTextContains(about.hwnd, L"青禾定时 1.0.0"); }, 5s));
     PostMessageW(about.hwnd, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about.hwnd); }, 10s));
     EXPECT_TRUE(tray.Proc().Running());
@@ -359,7 +360,7 @@ TEST(TrayService, PasswordCommands) {
     AnswerPassword(tray, L"abd");
     const TopWindow wrong = WaitForeignWindow(L"Tfm_remind", tray.Pid(), 15s);
     ASSERT_TRUE(wrong.hwnd) << "no wrong-password reminder";
-    EXPECT_TRUE(AnyChildTextContains(wrong.hwnd, L"密码错误-3"));
+    EXPECT_TRUE(WaitUntil([&] { return AnyChildTextContains(wrong.hwnd, L"密码错误-3"); }, 5s));
     PostMessageW(wrong.hwnd, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(wrong.hwnd); }, 10s));
     EXPECT_TRUE(tray.Proc().Running());
