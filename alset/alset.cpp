@@ -263,28 +263,6 @@ private:
     std::string exePath_;
 };
 
-// A 16 x 16 tick for the pages' 确认 buttons, on the button face colour.
-HBITMAP MakeTickBitmap() {
-    const int s = ui::Scale(16);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, s, s);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    RECT r{0, 0, s, s};
-    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-    HPEN pen = CreatePen(PS_SOLID, std::max(2, ui::Scale(3)), RGB(0, 128, 0));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    MoveToEx(dc, s * 2 / 16, s * 8 / 16, nullptr);
-    LineTo(dc, s * 6 / 16, s * 12 / 16);
-    LineTo(dc, s * 14 / 16, s * 3 / 16);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return bmp;
-}
-
 // Keyboard of the dialog and its clock pop-up (Tab, Enter, Esc): the
 // process's message loop is the launcher's, so the dialog manager is
 // reached through a message hook of this thread.
@@ -426,7 +404,7 @@ private:
     }
 
     void SetupPages() {
-        tick_ = MakeTickBitmap();
+        tick_ = ui::CreateCheckMarkBitmap();
         for (size_t b : {bbstop, bbpwd}) SendMessageW(c_[b], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(tick_));
     }
 

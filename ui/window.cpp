@@ -79,19 +79,19 @@ UINT SystemDpi() {
 
 int Scale(int designPx, UINT dpi) { return MulDiv(designPx, static_cast<int>(dpi), 96); }
 
-HFONT GetFont(const FontSpec& spec) {
+HFONT GetFont(const FontSpec& font) {
     using Key = std::tuple<std::wstring, int, bool, bool, BYTE>;
     static std::map<Key, HFONT> fonts;
-    const Key key{spec.face, spec.height, spec.bold, spec.underline, spec.charset};
+    const Key key{font.face, font.height, font.bold, font.underline, font.charset};
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
     LOGFONTW lf{};
-    lf.lfHeight = -Scale(spec.height);
-    lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfUnderline = spec.underline ? TRUE : FALSE;
-    lf.lfCharSet = spec.charset;
+    lf.lfHeight = -Scale(font.height);
+    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfUnderline = font.underline ? TRUE : FALSE;
+    lf.lfCharSet = font.charset;
     lf.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(lf.lfFaceName, spec.face, LF_FACESIZE);
+    lstrcpynW(lf.lfFaceName, font.face, LF_FACESIZE);
     HFONT f = CreateFontIndirectW(&lf);
     fonts.emplace(key, f);
     return f;

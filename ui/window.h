@@ -54,7 +54,7 @@ struct FontSpec {
     bool underline = false;
     BYTE charset = DEFAULT_CHARSET;
 };
-HFONT GetFont(const FontSpec& spec);
+HFONT GetFont(const FontSpec& font);
 
 // ---------------------------------------------------------------------------
 // Design tables. A control is created as a child of the form or of an earlier
