@@ -117,7 +117,7 @@ bool SchedulerTick::Active(TalRec& e, double tickNow) {
     const std::optional<int64_t> day = WindowDay(e, tickNow);
     if (!day || *day <= e.restedDay) return false;
     // A clock set back into a window whose event ran already.
-    return !(e.dtmlast != 0 && DateOf(tickNow) == DateOf(e.dtmlast) && tickNow < e.dtmlast);
+    return !(e.dtmlast != 0 && tickNow < e.dtmlast && *day == DateOf(e.dtmlast));
 }
 
 void SchedulerTick::Announce(TalRec& e, const std::string& commandLine) {
@@ -171,15 +171,19 @@ void SchedulerTick::RestEntry(TalRec& e, int64_t perMinute) {
     if (e.iwrmts > 0) {
         const double configured = ConfiguredStart(e);
         double next = OnMillisecondGrid(TickTimeOf(ended) + Minutes(e.iwrmts) - Minutes(e.ibrmts));
-        // A break that ended on a later date than it began does not carry
-        // its rotation into the new day, before the configured start.
-        if (DateOf(ended) > DateOf(started)) next = std::max(next, configured);
+        // A break that ended on a later date than it began closed the cycle
+        // of its day and does not carry the rotation into the new day before
+        // the configured start.
+        if (DateOf(ended) > DateOf(started)) {
+            next = std::max(next, configured);
+            e.restedDay = std::max(e.restedDay, DateOf(started));
+        }
         if (next >= e.dtm2) {
             // The cycle of the day is over; the configured start holds on
             // the next day.
             e.dtmnext = configured;
             e.movedDay = -1;
-            e.restedDay = DateOf(ended);
+            e.restedDay = std::max(e.restedDay, DateOf(ended));
         } else {
             e.dtmnext = next;
             e.movedDay = DateOf(ended);
