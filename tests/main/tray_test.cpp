@@ -12,6 +12,7 @@
 #include <shellapi.h>
 
 #include "data/data.h"
+#include "main/system_actions_win.h"
 #include "main/tray_ids.h"
 #include "platform/process.h"
 #include "platform/text.h"
@@ -428,4 +429,26 @@ TEST(TrayService, AnswersSentMessagesWhileItWaitsForARestWindow) {
     EXPECT_TRUE(IsWindow(tray.Form()));
     tray.Proc().Kill();
     KillPid(rest.pid);
+}
+
+// Windows suspends, restarts and logs off only a process whose token has
+// the shutdown privilege enabled; the power actions enable it first. (Wine
+// does not check it, so this looks at the token itself.)
+TEST(SystemActions, TheShutdownPrivilegeIsEnabledInTheToken) {
+    auto enabled = [] {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+        LUID luid{};
+        LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &luid);
+        PRIVILEGE_SET set{};
+        set.PrivilegeCount = 1;
+        set.Control = PRIVILEGE_SET_ALL_NECESSARY;
+        set.Privilege[0].Luid = luid;
+        BOOL has = FALSE;
+        PrivilegeCheck(token, &set, &has);
+        CloseHandle(token);
+        return has != FALSE;
+    };
+    EXPECT_TRUE(bemo::win::EnableShutdownPrivilege());
+    EXPECT_TRUE(enabled());
 }
