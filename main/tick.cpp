@@ -54,6 +54,28 @@ std::optional<int64_t> WindowDay(const TalRec& e, double now) {
     return std::nullopt;
 }
 
+double SchedulerTick::NextMoment(double now) const {
+    const int64_t date = DateOf(now);
+    // Midnight changes moved starts and ends counts: always a moment.
+    double next = static_cast<double>(date + 1);
+    for (const auto& p : data_.alList) {
+        const TalRec& e = *p;
+        if (e.bstop == 1 || e.mode == AM_NONE || e.mode >= kModeCount) continue;
+        if (e.iticks > 0 && date <= DateOf(e.dtmdue)) return now;
+        TalRec current = e;
+        if (current.movedDay >= 0 && date > current.movedDay) current.dtmnext = ConfiguredStart(e);
+        const std::optional<int64_t> day = WindowDay(current, now);
+        if (day && *day > e.restedDay) return now;
+        // Where today's window opens, and where tomorrow's does (this
+        // evening when its lead begins before midnight).
+        const double today = static_cast<double>(date) + current.dtmnext;
+        if (today > now && date > e.restedDay) next = std::min(next, today);
+        const double tomorrow = static_cast<double>(date + 1) + ConfiguredStart(e);
+        if (tomorrow > now && date + 1 > e.restedDay) next = std::min(next, tomorrow);
+    }
+    return next;
+}
+
 SchedulerTick::SchedulerTick(TdataM& data, std::string exePath, TickHost& host, SystemActions& actions)
     : data_(data), exe_(std::move(exePath)), host_(host), actions_(actions) {}
 

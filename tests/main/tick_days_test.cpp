@@ -2,10 +2,15 @@
 // tray loads it, on a timer that ticks at a random phase with jitter, with
 // nights' sleeps inside a lead and inside a break, and clocks set back and
 // forward, announced by the system or not. Each entry runs alone so that
-// its days can be checked against its plain timetable.
+// its days can be checked against its plain timetable. Then the whole
+// table at once through the tray service, once with a timer that ticks
+// every second whatever the tray asks for and once with the timer the tray
+// arms, which sleeps while nothing can happen: the same reminders, events
+// and breaks at the same moments, with far fewer wake-ups.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -16,6 +21,7 @@
 #include "data/fakes.h"
 #include "launcher/cmdline.h"
 #include "main/tick.h"
+#include "main/tray_service.h"
 
 namespace {
 
@@ -301,5 +307,214 @@ TEST_P(ScheduleOverDays, EveryEventOnceOnTimeAfterItsReminder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ScheduleOverDays, ::testing::Values(1u, 2u, 3u));
+
+// ---------------------------------------------------------------------------
+// The tray service on a system timer: either the timer the tray arms, or a
+// timer that ticks every period from the moment it is switched on whatever
+// the tray asks for (the tray as it was, ticking around the clock).
+
+class TrayMachine final : public bemo::TrayFormPorts,
+                          public bemo::TickHost,
+                          public bemo::SystemActions,
+                          public bemo::Clock {
+public:
+    TrayMachine(const std::string& ini, int64_t startWall, bool sleeping) : sleeping_(sleeping) {
+        file_.content = ini;
+        bemo::DataEnv env;
+        env.slot = &slot_;
+        env.file = &file_;
+        env.clock = this;
+        data = std::make_unique<bemo::TdataM>(env);
+        tray = std::make_unique<bemo::TrayService>(*data, kExe, *this, *this, *this);
+        real_ = 7 * kMsPerDay;
+        offset_ = startWall - real_;
+        tray->FormCreate();
+    }
+
+    int64_t Wall() const { return real_ + offset_; }
+
+    // Delivers the timers' messages until the wall clock reaches `wall`.
+    void RunUntilWall(int64_t wall) {
+        for (;;) {
+            Timer* t = timer1_.on && (!timer2_.on || timer1_.due <= timer2_.due) ? &timer1_
+                       : timer2_.on                                               ? &timer2_
+                                                                                  : nullptr;
+            if (!t || std::max(t->due, real_) + offset_ > wall) {
+                real_ = std::max(real_, wall - offset_);
+                return;
+            }
+            // A timer that came due while the thread was busy is delivered
+            // once, as soon as it is free; missed expiries collapse.
+            real_ = std::max(real_, t->due);
+            while (t->due <= real_) t->due += t->ms;
+            if (t == &timer1_) {
+                ++wakes;
+                if (Hour() == 2) ++wakesAt2;
+                tray->Timer1Timer();
+            } else {
+                tray->Timer2Timer();
+            }
+        }
+    }
+
+    void SleepFor(int64_t ms) {
+        real_ += ms;
+        tray->ClockMoved();
+    }
+    void SetClock(int64_t by, bool announced) {
+        offset_ += by;
+        if (announced) tray->ClockMoved();
+    }
+    // The user pauses the service for `minutes`, or saves the settings.
+    void Pause(int minutes) {
+        answer_ = 300 + minutes;
+        tray->N8Click();
+    }
+    void SaveSettings() {
+        answer_ = 100;
+        tray->N1Click();
+    }
+
+    // TrayFormPorts
+    void ShowIcon(int) override {}
+    void HideApplication() override {}
+    void SetTimer1(bool running, uint32_t ms) override { Set(timer1_, running, sleeping_ ? ms : Period()); }
+    void SetTimer2(bool running, uint32_t ms) override { Set(timer2_, running, ms); }
+    void Close() override { ADD_FAILURE() << "the tray closed"; }
+
+    // TickHost and Clock
+    double Now() const override {
+        const int64_t w = Wall();
+        return static_cast<double>(w / kMsPerDay) + static_cast<double>(w % kMsPerDay) / kMsPerDay;
+    }
+    int64_t Monotonic() const override { return real_; }
+    void Start(std::string_view line) override { Log("remind " + bemo::CommandLine(kExe, line).Arg(2).substr(0, 24)); }
+    void RunAndWait(std::string_view line) override {
+        const bemo::CommandLine cl(kExe, line);
+        if (cl.Arg(1) == "rest") {
+            Log("rest " + cl.Arg(2));
+            real_ += std::stoll(cl.Arg(2)) * kMinute;
+            slot_.value = 1;
+        } else {
+            Log("alset " + cl.Arg(2));
+            real_ += 20000;
+            slot_.value = answer_;
+        }
+    }
+    void Sleep(int ms) override { real_ += ms; }
+
+    // SystemActions
+    void TimedShutdown() override { Log("shutdown"); }
+    void ImmediateShutdown() override { Log("shutdown now"); }
+    void ForcedRestart() override { Log("restart"); }
+    void CancelShutdown() override { Log("cancel"); }
+    void Hibernate() override { Log("hibernate"); }
+    void Standby() override { Log("standby"); }
+    void ForcedLogoff() override { Log("logoff"); }
+    void RunFile(std::string_view f) override { Log("run " + std::string(f)); }
+    void CloseAllWindows() override { Log("close all"); }
+    void ShowDesktop() override { Log("desktop"); }
+
+    std::vector<std::string> log;
+    int64_t wakes = 0;
+    int64_t wakesAt2 = 0; // in the hour from 02:00, when no window is open
+    std::unique_ptr<bemo::TdataM> data;
+    std::unique_ptr<bemo::TrayService> tray;
+
+private:
+    struct Timer {
+        bool on = false;
+        int64_t ms = 0;
+        int64_t due = 0;
+    };
+    uint32_t Period() const { return static_cast<uint32_t>(data->timerval) * 1000; }
+    // SetTimer: a new period from now. The timer that ticks around the
+    // clock keeps its schedule while it runs.
+    void Set(Timer& t, bool running, uint32_t ms) {
+        if (!running) {
+            t.on = false;
+            return;
+        }
+        if (!sleeping_ && &t == &timer1_ && t.on) return;
+        t = {true, ms, real_ + ms};
+    }
+    int Hour() const { return static_cast<int>(Wall() % kMsPerDay / kHour); }
+    void Log(const std::string& what) { log.push_back(Stamp(Wall()) + " " + what); }
+
+    bool sleeping_;
+    FakeSlot slot_;
+    FakeFile file_;
+    int64_t real_ = 0;
+    int64_t offset_ = 0;
+    int32_t answer_ = 0;
+    Timer timer1_, timer2_;
+};
+
+std::string WholeTable() {
+    std::string ini = "[OPT]\r\nedpwd=x\r\n";
+    int n = 0;
+    for (const Entry& e : kEntries) {
+        const std::string one = Ini(e);
+        ini += "[ALSET_" + std::to_string(++n) + "]" + one.substr(one.find("]\r\nmode") + 1);
+    }
+    return ini;
+}
+
+TrayMachine SimulateTray(const std::string& ini, int days, bool sleeping) {
+    // Started at an odd moment: ticks fall between whole seconds, and a
+    // minute's wait never lands on a window's start by chance.
+    TrayMachine m(ini, At(0, "15:30:17") + 300, sleeping);
+    struct Step {
+        int64_t wall;
+        std::function<void()> act;
+    };
+    const std::vector<Step> plan = {
+        {At(2, "06:59:30"), [&] { m.SleepFor(3 * kHour); }},      // inside leads
+        {At(3, "13:50:00"), [&] { m.Pause(12); }},                 // over a window's start
+        {At(4, "14:02:00"), [&] { m.SleepFor(2 * kHour); }},       // inside a break's day
+        {At(6, "16:20:00"), [&] { m.SetClock(-kHour, true); }},
+        {At(8, "14:30:00"), [&] { m.SaveSettings(); }},            // inside a window
+        {At(9, "08:10:00"), [&] { m.SetClock(-kHour, false); }},
+        {At(11, "03:00:00"), [&] { m.SetClock(kHour, true); }},
+        {At(12, "12:00:00"), [&] { m.SetClock(kHour, false); }},
+    };
+    for (const Step& s : plan) {
+        if (s.wall >= At(days, "00:00:00")) break;
+        m.RunUntilWall(s.wall);
+        s.act();
+    }
+    m.RunUntilWall(At(days, "12:00:00"));
+    return m;
+}
+
+void ExpectSameLog(const TrayMachine& ticking, const TrayMachine& sleeping) {
+    for (size_t i = 0; i < std::max(sleeping.log.size(), ticking.log.size()); ++i) {
+        const std::string a = i < ticking.log.size() ? ticking.log[i] : "(nothing)";
+        const std::string b = i < sleeping.log.size() ? sleeping.log[i] : "(nothing)";
+        ASSERT_EQ(b, a) << "the first difference, at event " << i;
+    }
+}
+
+TEST(TraySleepsWhileNothingCanHappen, TheSameEventsAtTheSameMomentsWithFewerWakeUps) {
+    const TrayMachine ticking = SimulateTray(WholeTable(), kDays, false);
+    const TrayMachine sleeping = SimulateTray(WholeTable(), kDays, true);
+    ExpectSameLog(ticking, sleeping);
+    EXPECT_GT(ticking.log.size(), 250u);
+    // The tray that ticks around the clock wakes every second; the sleeping
+    // one at most once a minute while no window is open.
+    EXPECT_GT(ticking.wakesAt2, 3000 * kDays / 2);
+    EXPECT_LE(sleeping.wakesAt2, 60 * kDays);
+    EXPECT_LT(sleeping.wakes * 5, ticking.wakes);
+    std::printf("wake-ups over %d days: ticking %lld, sleeping %lld; in the hours from 02:00: %lld and %lld\n",
+                kDays, static_cast<long long>(ticking.wakes), static_cast<long long>(sleeping.wakes),
+                static_cast<long long>(ticking.wakesAt2), static_cast<long long>(sleeping.wakesAt2));
+
+    // Each entry alone, where no other entry's open window keeps the timer
+    // ticking over its moments: five days with the sleeps and the pause.
+    for (const Entry& e : kEntries) {
+        SCOPED_TRACE(e.name);
+        ExpectSameLog(SimulateTray(Ini(e), 5, false), SimulateTray(Ini(e), 5, true));
+    }
+}
 
 } // namespace
