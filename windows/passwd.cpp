@@ -2,7 +2,6 @@
 // answered through the shared result slot.
 #include "windows/passwd.h"
 
-#include "launcher/modes.h"
 #include "platform/text.h"
 #include "ui/window.h"
 #include "windows/builtin_pictures.h"
