@@ -183,7 +183,7 @@ void AlsetController::ToolButton3Click() {
 void AlsetController::bbsvsetClick() {
     data_.WriteSlot(slot::kSaved);
     view_.SetSaveEnabled(false);
-    const WriteResult r = data_.SaveEntries();
+    const Outcome r = data_.SaveEntries();
     if (!r) {
         // Nothing was saved: the tray service must not reload, and every
         // change stays on the screen for another try.
@@ -214,7 +214,7 @@ void AlsetController::bbpwdClick() {
         view_.Notice(PasswordMessage(v));
         return;
     }
-    const WriteResult r = data_.ChangePassword(view_.PasswordText(1));
+    const Outcome r = data_.ChangePassword(view_.PasswordText(1));
     if (!r) {
         view_.Notice("新密码未能保存:\r\n" + r.error);
         return;

@@ -146,9 +146,8 @@ int Run(HINSTANCE inst) {
     // The data module with the shared result slot. No process of the
     // program may run without its slot.
     win::SharedSlot slot;
-    std::string slotError;
-    if (!slot.Open(slotError)) {
-        ShowErrorBox(ctx.appWindow, L"无法打开共享数据区 bemoMap:\r\n" + win::Widen(slotError));
+    if (const Outcome opened = slot.Open(); !opened) {
+        ShowErrorBox(ctx.appWindow, L"无法打开共享数据区 bemoMap:\r\n" + win::Widen(opened.error));
         return 2;
     }
     win::SystemAnsiCodec codec;

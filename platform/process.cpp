@@ -19,21 +19,18 @@ SharedSlot::~SharedSlot() {
     if (view_) UnmapViewOfFile(const_cast<int32_t*>(view_));
 }
 
-bool SharedSlot::Open(std::string& error) {
+Outcome SharedSlot::Open() {
     HANDLE h = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(int32_t), kSlotName);
-    if (!h) {
-        error = ErrorText(GetLastError());
-        return false;
-    }
+    if (!h) return Outcome::Failure(ErrorText(GetLastError()));
     void* v = MapViewOfFile(h, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(int32_t));
     if (!v) {
-        error = ErrorText(GetLastError());
+        const Outcome failed = Outcome::Failure(ErrorText(GetLastError()));
         CloseHandle(h);
-        return false;
+        return failed;
     }
     mapping_ = h;
     view_ = static_cast<volatile int32_t*>(v);
-    return true;
+    return Outcome::Success();
 }
 
 int32_t SharedSlot::Read() const { return view_ ? *view_ : 0; }

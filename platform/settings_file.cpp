@@ -55,23 +55,15 @@ ReadResult SettingsFile::Read() const {
     return r;
 }
 
-WriteResult SettingsFile::Replace(std::string_view bytes) {
-    WriteResult result;
+Outcome SettingsFile::Replace(std::string_view bytes) {
     const std::wstring target = Widen(path_);
     // A read-only settings file stays as it is: the user made it so.
     const DWORD attrs = GetFileAttributesW(target.c_str());
-    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY)) {
-        result.ok = false;
-        result.error = ErrorText(ERROR_ACCESS_DENIED);
-        return result;
-    }
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY))
+        return Outcome::Failure(ErrorText(ERROR_ACCESS_DENIED));
     const std::wstring temp = target + L".new";
     HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        result.ok = false;
-        result.error = ErrorText(GetLastError());
-        return result;
-    }
+    if (h == INVALID_HANDLE_VALUE) return Outcome::Failure(ErrorText(GetLastError()));
     DWORD written = 0;
     BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     DWORD err = ok ? 0 : GetLastError();
@@ -90,10 +82,9 @@ WriteResult SettingsFile::Replace(std::string_view bytes) {
     }
     if (!ok) {
         DeleteFileW(temp.c_str());
-        result.ok = false;
-        result.error = ErrorText(err);
+        return Outcome::Failure(ErrorText(err));
     }
-    return result;
+    return Outcome::Success();
 }
 
 } // namespace bemo::win
