@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/app.h"
+#include "platform/handles.h"
 #include "platform/process.h"
 #include "platform/text.h"
 
@@ -23,13 +24,12 @@ void Ignore(T) {}
 
 std::vector<ProcessRecord> ProcessSnapshot() {
     std::vector<ProcessRecord> out;
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0);
-    if (snap == INVALID_HANDLE_VALUE) return out;
+    const FileHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0));
+    if (!snap) return out;
     PROCESSENTRY32W pe{};
     pe.dwSize = sizeof pe;
-    for (BOOL ok = Process32FirstW(snap, &pe); ok; ok = Process32NextW(snap, &pe))
+    for (BOOL ok = Process32FirstW(snap.Get(), &pe); ok; ok = Process32NextW(snap.Get(), &pe))
         out.push_back({pe.th32ProcessID, pe.th32ParentProcessID, Narrow(pe.szExeFile)});
-    CloseHandle(snap);
     return out;
 }
 
@@ -58,17 +58,15 @@ std::wstring HResultText(HRESULT hr) {
 } // namespace
 
 bool EnableShutdownPrivilege() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+    KernelHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Put())) return false;
     TOKEN_PRIVILEGES privileges{};
     privileges.PrivilegeCount = 1;
     privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    bool enabled = LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid) &&
-                   AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+    const bool adjusted = LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid) &&
+                          AdjustTokenPrivileges(token.Get(), FALSE, &privileges, 0, nullptr, nullptr);
     // The call succeeds without enabling a privilege the token lacks.
-    enabled = enabled && GetLastError() != ERROR_NOT_ALL_ASSIGNED;
-    CloseHandle(token);
-    return enabled;
+    return adjusted && GetLastError() != ERROR_NOT_ALL_ASSIGNED;
 }
 
 void WinSystemActions::TimedShutdown() { Ignore(StartDetached(kTimedShutdownLine)); }
@@ -112,19 +110,16 @@ void WinSystemActions::CloseAllWindows() {
     const std::vector<ProcessRecord> first = ProcessSnapshot();
     const std::vector<ProcessRecord> second = ProcessSnapshot();
     for (uint32_t pid : SelectProcessesToClose(first, second, GetCurrentProcessId())) {
-        if (HANDLE p = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) {
-            Ignore(TerminateProcess(p, 0));
-            CloseHandle(p);
-        }
+        if (const KernelHandle p(OpenProcess(PROCESS_TERMINATE, FALSE, pid)); p) Ignore(TerminateProcess(p.Get(), 0));
     }
 }
 
 void WinSystemActions::ShowDesktop() {
     EnsureCom();
     CLSID clsid;
-    IDispatch* shell = nullptr;
+    ComPtr<IDispatch> shell;
     HRESULT hr = CLSIDFromProgID(L"Shell.Application", &clsid);
-    if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, reinterpret_cast<void**>(&shell));
+    if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, shell.PutVoid());
     std::wstring reason;
     if (SUCCEEDED(hr)) {
         wchar_t method[] = L"ToggleDesktop";
@@ -149,7 +144,6 @@ void WinSystemActions::ShowDesktop() {
             SysFreeString(exception.bstrDescription);
             SysFreeString(exception.bstrHelpFile);
         }
-        shell->Release();
     }
     if (FAILED(hr)) ShowErrorBox(owner_, reason.empty() ? HResultText(hr) : reason);
 }

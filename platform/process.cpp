@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "launcher/guard.h"
+#include "platform/handles.h"
 #include "platform/text.h"
 
 namespace bemo::win {
@@ -113,9 +114,8 @@ bool RunAndWait(std::string_view commandLine) {
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE,
                         CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &si, &pi))
         return false;
-    WaitAnsweringSentMessages(pi.hProcess, INFINITE);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    const KernelHandle process(pi.hProcess), thread(pi.hThread);
+    WaitAnsweringSentMessages(process.Get(), INFINITE);
     return true;
 }
 
@@ -128,8 +128,7 @@ bool StartDetached(std::string_view commandLine) {
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    const KernelHandle process(pi.hProcess), thread(pi.hThread);
     return true;
 }
 
