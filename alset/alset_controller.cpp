@@ -83,7 +83,7 @@ void AlsetController::aviewClick() {
     view_.SetSpinValue(AlsetView::kIbrmts, ClampSpin(e->ibrmts));
     view_.SetSpinValue(AlsetView::kIrmts, ClampSpin(e->irmts));
     view_.SetSpinValue(AlsetView::kIwrmts, ClampSpin(e->iwrmts));
-    view_.SetMemoText(StoredToMemo(e->sremind));
+    view_.SetMemoText(ExpandLineBreaks(e->sremind));
 
     // An assignment that changes an editor's text runs its change handler,
     // as a user's edit does; the music preview acts only for 休息, which the

@@ -99,10 +99,6 @@ bool TdataM::Representable(std::string_view utf8) const {
     return !env_.codec || env_.codec->ToUtf8(env_.codec->FromUtf8(utf8)) == utf8;
 }
 
-namespace {
-double OnMillisecondGrid(double days) { return std::round(days * 86400000.0) / 86400000.0; }
-} // namespace
-
 bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
     edpwd.clear();
     ClearEntries();

@@ -18,4 +18,9 @@ struct [[nodiscard]] Outcome {
     explicit operator bool() const { return ok; }
 };
 
+// A result the program ignores on purpose (the system's answer to a start
+// or a power request that nobody is told about), said so where it happens.
+template <typename T>
+void Ignore(T&&) {}
+
 } // namespace bemo

@@ -5,7 +5,6 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
-#include <cwchar>
 #include <string>
 
 #include "platform/app.h"
@@ -16,11 +15,6 @@
 namespace bemo::win {
 
 namespace {
-
-// What the actions ignore on purpose: the system's answer to a start or a
-// power request. Nothing is reported to the user.
-template <typename T>
-void Ignore(T) {}
 
 std::vector<ProcessRecord> ProcessSnapshot() {
     std::vector<ProcessRecord> out;
@@ -38,21 +32,6 @@ std::vector<ProcessRecord> ProcessSnapshot() {
 void EnsureCom() {
     static const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     Ignore(started);
-}
-
-// The system's text for a COM result, or its code in hexadecimal.
-std::wstring HResultText(HRESULT hr) {
-    wchar_t* buf = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-    std::wstring text = n && buf ? std::wstring(buf, n) : std::wstring();
-    if (buf) LocalFree(buf);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
-        text.pop_back();
-    wchar_t code[16];
-    swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
-    return text.empty() ? std::wstring(L"错误 ") + code : text + L" (" + code + L")";
 }
 
 } // namespace
@@ -145,7 +124,7 @@ void WinSystemActions::ShowDesktop() {
             SysFreeString(exception.bstrHelpFile);
         }
     }
-    if (FAILED(hr)) ShowErrorBox(owner_, reason.empty() ? HResultText(hr) : reason);
+    if (FAILED(hr)) ShowErrorBox(owner_, reason.empty() ? Widen(ErrorText(static_cast<unsigned long>(hr))) : reason);
 }
 
 } // namespace bemo::win
