@@ -122,7 +122,8 @@ SIZE ClientSize(HWND w) {
 // (an edit keeps its text to itself).
 std::wstring ControlText(HWND w) {
     wchar_t buf[1024] = L"";
-    SendMessageW(w, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf));
+    DWORD_PTR n = 0;
+    SendMessageTimeoutW(w, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 5000, &n);
     return buf;
 }
 
@@ -604,7 +605,9 @@ private:
             std::lock_guard<std::mutex> lock(self->mu_);
             self->received_.push_back(static_cast<UINT>(wp));
         }
-        if (msg == WM_CLOSE) return 0; // Alt+F4 must not end the witness
+        // Neither Alt+F4 nor the menu that a lone Alt opens (a modal loop
+        // that would keep the thread from its end) may take the witness.
+        if (msg == WM_CLOSE || msg == WM_SYSCOMMAND) return 0;
         return DefWindowProcW(w, msg, wp, lp);
     }
     static LRESULT CALLBACK HookProc(int code, WPARAM wp, LPARAM lp) {
@@ -757,6 +760,25 @@ TEST(RestBreak, TakesItsPlaceBackFromOtherPrograms) {
     EXPECT_EQ(Slot().Read(), 2);
 }
 
+// Messages that only the system sends when it destroys a window, forged by
+// another program: a WM_DESTROY is ignored; a WM_NCDESTROY, after which the
+// window would no longer answer, ends the process as a kill does, leaving 2
+// for the tray, which starts the break again.
+TEST(RestBreak, ForgedDestroyMessages) {
+    Box box;
+    Slot().Write(0);
+    Rest r = StartRest(box, L"5 \"\" \"\" \"\"");
+    ASSERT_TRUE(r.w);
+    ASSERT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 5s));
+    PostMessageW(r.w, WM_DESTROY, 0, 0);
+    PostMessageW(r.w, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(StaysFor(r.p, 1000ms)) << "a forged WM_DESTROY ended the break";
+    EXPECT_TRUE(BackInPlace(r.w, 1000ms));
+    PostMessageW(r.w, WM_NCDESTROY, 0, 0);
+    EXPECT_TRUE(EndsWithin(r.p, 5s)) << "the process stayed without its window's form";
+    EXPECT_EQ(Slot().Read(), 2);
+}
+
 // Restores the desktop's resolution when it goes out of scope.
 struct ResolutionGuard {
     ~ResolutionGuard() { ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr); }
@@ -791,7 +813,8 @@ TEST(RestBreak, CoversTheDesktopAgainWhenItsSizeChanges) {
         if (p.left != sw - 40 - 8 || p.top != sh - 30 - 8) return "picture not at the bottom-right corner";
         return "";
     };
-    ASSERT_EQ(layoutFault(), "");
+    // The picture is placed by the show, after the window is up.
+    ASSERT_TRUE(WaitUntil([&] { return layoutFault().empty(); }, 5s)) << layoutFault();
     {
         ResolutionGuard restore;
         ASSERT_TRUE(SetResolution(1024, 768));
@@ -799,11 +822,11 @@ TEST(RestBreak, CoversTheDesktopAgainWhenItsSizeChanges) {
         std::chrono::milliseconds took{};
         EXPECT_TRUE(BackInPlace(r.w, 1000ms, &took)) << "1024 x 768";
         std::printf("covered 1024 x 768 after %lld ms\n", static_cast<long long>(took.count()));
-        EXPECT_EQ(layoutFault(), "") << "1024 x 768";
+        EXPECT_TRUE(WaitUntil([&] { return layoutFault().empty(); }, 1000ms)) << layoutFault() << ", 1024 x 768";
     }
     ASSERT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), before.right - before.left);
     EXPECT_TRUE(BackInPlace(r.w, 1000ms)) << "back to the first size";
-    EXPECT_EQ(layoutFault(), "") << "back to the first size";
+    EXPECT_TRUE(WaitUntil([&] { return layoutFault().empty(); }, 1000ms)) << layoutFault() << ", back to the first size";
     EXPECT_TRUE(r.p.Running());
     EXPECT_EQ(Slot().Read(), 2);
 }
