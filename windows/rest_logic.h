@@ -8,15 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "data/slot_values.h"
 #include "launcher/cmdline.h"
 
 namespace bemo {
-
-// Values the rest window writes to the shared result slot.
-inline constexpr int32_t kRestSlotOver = 1;       // count ran out, or password accepted
-inline constexpr int32_t kRestSlotRunning = 2;    // the break is running
-inline constexpr int32_t kRestSlotHibernate = 11; // "休眠" chosen
-inline constexpr int32_t kRestSlotShutdown = 12;  // "关机" chosen
 
 // Tick period of `Timer`, and ticks left when the music starts (50 s).
 inline constexpr int64_t kRestTickMs = 10000;
@@ -43,8 +38,8 @@ class RestCountdown {
 public:
     explicit RestCountdown(const RestClock& clock) : clock_(clock) {}
 
-    // Show steps 2 and 3 with the break length (argument 2); the break's
-    // time starts here.
+    // The start of a break of the length of argument 2: whether the timer
+    // runs and 2 goes to the slot; the break's time starts here.
     struct Start {
         bool timerOn = false;      // Timer enabled
         bool writeRunning = false; // 2 goes to the slot
@@ -75,7 +70,8 @@ private:
     bool musicStarted_ = false;
 };
 
-// Show steps 4 to 6 as far as the command line decides them.
+// What the window shows besides its countdown, as far as the command line
+// decides it: the extra message, the caller's picture and the music.
 struct RestShowPlan {
     bool hasExtra = false;
     std::string extraText;   // argument 3, backslash-n pairs as CR LF
