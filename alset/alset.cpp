@@ -14,9 +14,9 @@
 #include "alset/alset_controller.h"
 #include "alset/alset_ids.h"
 #include "alset/clock_popup.h"
-#include "alset/music_player.h"
 #include "data/slot_values.h"
 #include "picture/picture.h"
+#include "platform/media_player.h"
 #include "platform/text.h"
 #include "resources/resource_ids.h"
 #include "ui/controls.h"
@@ -639,10 +639,10 @@ private:
         return true;
     }
 
-    std::optional<std::string> OpenMusic(const std::string& path) override {
-        auto error = player_.Open(path);
+    Outcome OpenMusic(const std::string& path) override {
+        Outcome opened = player_.Open(path);
         EnablePlayer();
-        return error;
+        return opened;
     }
 
     void EnablePlayer() {
@@ -893,7 +893,7 @@ private:
     HIMAGELIST images_ = nullptr;
     HBITMAP tick_ = nullptr;
     Picture picture_;
-    MusicPlayer player_;
+    win::MediaPlayer player_;
     std::unique_ptr<ClockPopup> clock_;
     HWND clockWindow_ = nullptr;
     std::string musicFilter_;
