@@ -26,6 +26,7 @@ class Counting final : public bemo::TickHost, public bemo::SystemActions {
 public:
     explicit Counting(bemo::TickHost* clock) : clock_(clock) {}
     double Now() const override { return clock_ ? clock_->Now() : 45000.5; }
+    int64_t Monotonic() const override { return static_cast<int64_t>(Now() * 86400000.0); }
     void Start(std::string_view) override { ++calls; }
     void RunAndWait(std::string_view) override { ++calls; }
     void Sleep(int) override { ++calls; }

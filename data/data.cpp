@@ -152,7 +152,8 @@ bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
     if (!readEntries) return ok;
 
     unseenEntries_ = UnseenEntrySections(doc).size();
-    const double now = TimeOfDayOf(env_.clock ? env_.clock->Now() : 0.0);
+    const double nowDate = env_.clock ? env_.clock->Now() : 0.0;
+    const double now = TimeOfDayOf(nowDate);
     for (const size_t i : doc.ListedSections()) {
         if (doc.SectionName(i).substr(0, 5) != kEntryPrefix) continue;
         const std::string word = UpperAscii(text(i, "mode").value_or("AM_NONE"));
@@ -175,10 +176,19 @@ bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
         // Window starts lie on the millisecond grid of the tick's clock, so a
         // tick at the start time counts as inside the window.
         e->dtmnext = OnMillisecondGrid(e->dtm1 - e->ibrmts / 1440.0);
-        // A rest entry whose window has begun waits one rest interval from now.
-        if (e->mode == AM_REMIND && e->iwrmts > 0 && now > e->dtmnext)
-            e->dtmnext =
+        // A rest entry whose window has begun waits one rest interval from
+        // now; when that would reach the window's end, its cycle for today is
+        // over and it starts at the configured time on the next day.
+        if (e->mode == AM_REMIND && e->iwrmts > 0 && now > e->dtmnext) {
+            const double moved =
                 OnMillisecondGrid(now + (static_cast<double>(e->iwrmts) - static_cast<double>(e->ibrmts)) / 1440.0);
+            if (moved < e->dtm2) {
+                e->dtmnext = moved;
+                e->movedDay = static_cast<int64_t>(std::floor(nowDate));
+            } else {
+                e->restedDay = static_cast<int64_t>(std::floor(nowDate));
+            }
+        }
         if (e->mode == AM_RUNPRG && (e->srunprg.empty() || static_cast<unsigned char>(e->srunprg[0]) < 32))
             e->mode = AM_NONE;
         e->iticks = 0;

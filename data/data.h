@@ -28,8 +28,10 @@ enum Mode : uint8_t {
 constexpr int kModeCount = 8;
 
 // One schedule entry. Times of day are fractions of a day without date;
-// `dtmlast` is a full date and time. Texts are UTF-8; line breaks in
-// `sremind` are held as the two characters backslash and "n".
+// `dtmlast` and `dtmdue` are full dates and times. Texts are UTF-8; line
+// breaks in `sremind` are held as the two characters backslash and "n".
+// `dtmnext`, `dtmlast`, `iticks`, `dtmdue`, `movedDay` and `restedDay` live
+// only in the tray's memory and start afresh on every load.
 struct TalRec {
     uint8_t mode = AM_NONE;
     double dtmnext = 0;
@@ -44,6 +46,17 @@ struct TalRec {
     std::string srmpic;
     std::string srunprg;
     int32_t bstop = 0;
+    // When the announced event is due: the moment of its reminder plus the
+    // lead time. Meaningful while `iticks` counts.
+    double dtmdue = 0;
+    // The date whose window `dtmnext` was moved for (a rest rotation or a
+    // late load); -1 while it holds the configured start. On a later date
+    // the configured start holds again.
+    int64_t movedDay = -1;
+    // The entry does nothing in windows of this date and earlier: its cycle
+    // for that day is over (a rotation or a late load that would have moved
+    // its start past the window's end). Day numbers as in dates.
+    int64_t restedDay = -1;
 };
 
 // What the data module needs from the platform. `slot` is required; the

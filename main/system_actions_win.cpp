@@ -57,14 +57,45 @@ std::wstring HResultText(HRESULT hr) {
 
 } // namespace
 
+bool EnableShutdownPrivilege() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+    TOKEN_PRIVILEGES privileges{};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    bool enabled = LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid) &&
+                   AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+    // The call succeeds without enabling a privilege the token lacks.
+    enabled = enabled && GetLastError() != ERROR_NOT_ALL_ASSIGNED;
+    CloseHandle(token);
+    return enabled;
+}
+
 void WinSystemActions::TimedShutdown() { Ignore(StartDetached(kTimedShutdownLine)); }
 void WinSystemActions::ImmediateShutdown() { Ignore(StartDetached(kImmediateShutdownLine)); }
-void WinSystemActions::ForcedRestart() { Ignore(StartDetached(kRestartLine)); }
 void WinSystemActions::CancelShutdown() { Ignore(StartDetached(kCancelShutdownLine)); }
 
-void WinSystemActions::Hibernate() { Ignore(SetSuspendState(TRUE, FALSE, TRUE)); }
-void WinSystemActions::Standby() { Ignore(SetSuspendState(FALSE, FALSE, TRUE)); }
-void WinSystemActions::ForcedLogoff() { Ignore(ExitWindowsEx(EWX_LOGOFF | EWX_FORCE, 0)); }
+// Windows suspends, restarts and ends the session only for a process that
+// has enabled the shutdown privilege in its token; a failure stays silent.
+void WinSystemActions::ForcedRestart() {
+    Ignore(EnableShutdownPrivilege());
+    Ignore(StartDetached(kRestartLine));
+}
+
+void WinSystemActions::Hibernate() {
+    Ignore(EnableShutdownPrivilege());
+    Ignore(SetSuspendState(TRUE, FALSE, TRUE));
+}
+
+void WinSystemActions::Standby() {
+    Ignore(EnableShutdownPrivilege());
+    Ignore(SetSuspendState(FALSE, FALSE, TRUE));
+}
+
+void WinSystemActions::ForcedLogoff() {
+    Ignore(EnableShutdownPrivilege());
+    Ignore(ExitWindowsEx(EWX_LOGOFF | EWX_FORCE, 0));
+}
 
 void WinSystemActions::RunFile(std::string_view file) {
     const std::string_view path = StripOuterQuotes(file);

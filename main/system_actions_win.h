@@ -7,6 +7,10 @@
 
 namespace bemo::win {
 
+// Enables the shutdown privilege in the process's token, which Windows
+// requires before it suspends, hibernates, restarts or ends the session.
+bool EnableShutdownPrivilege();
+
 class WinSystemActions final : public SystemActions {
 public:
     // `errorOwner`: the window that owns the error box of ShowDesktop.

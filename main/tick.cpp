@@ -1,9 +1,11 @@
 #include "main/tick.h"
 
+#include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
+#include "data/slot_values.h"
 #include "launcher/cmdlines.h"
 
 namespace bemo {
@@ -17,9 +19,14 @@ constexpr double kMsPerDay = 86400000.0;
 // the clock, so a window start compares exactly with the tick time it names.
 double OnMillisecondGrid(double dayFraction) { return std::round(dayFraction * kMsPerDay) / kMsPerDay; }
 
-bool Switched(const TalRec& e) { return e.bstop != 1; }
-bool InWindow(const TalRec& e, double t) { return Switched(e) && e.dtmnext <= t && t <= e.dtm2; }
+int64_t DateOf(double dateTime) { return static_cast<int64_t>(std::floor(dateTime)); }
+
 bool IsPowerMode(uint8_t mode) { return mode >= AM_DORMANCY && mode <= AM_RUNPRG; }
+
+double Minutes(int32_t minutes) { return static_cast<double>(minutes) / kMinutesPerDay; }
+
+// The window start that the settings give: the start less the lead.
+double ConfiguredStart(const TalRec& e) { return OnMillisecondGrid(e.dtm1 - Minutes(e.ibrmts)); }
 
 // Whether fewer than nine whole minutes lie between two dates and times,
 // either order, the difference taken to the nearest millisecond.
@@ -38,37 +45,92 @@ double TickTimeOf(double dateTime) { return OnMillisecondGrid(dateTime - std::fl
 
 int TicksPerMinute(int32_t timerval) { return timerval > 0 ? 60 / timerval : 0; }
 
+std::optional<int64_t> WindowDay(const TalRec& e, double now) {
+    const int64_t day = DateOf(now);
+    const double t = TickTimeOf(now);
+    if (e.dtmnext <= t && t <= e.dtm2) return day;
+    // The part of a lead that lies before midnight, on the evening before.
+    if (e.dtmnext < 0 && e.dtmnext > -1 && t >= OnMillisecondGrid(e.dtmnext + 1)) return day + 1;
+    return std::nullopt;
+}
+
 SchedulerTick::SchedulerTick(TdataM& data, std::string exePath, TickHost& host, SystemActions& actions)
     : data_(data), exe_(std::move(exePath)), host_(host), actions_(actions) {}
 
+void SchedulerTick::WatchClock() {
+    const double wall = host_.Now();
+    const int64_t real = host_.Monotonic();
+    if (watching_) {
+        const double wallMs = (wall - lastWall_) * kMsPerDay;
+        const double realMs = static_cast<double>(real - lastMonotonic_);
+        if (std::fabs(wallMs - realMs) > static_cast<double>(kClockJumpMs)) clockMoved_ = true;
+    }
+    watching_ = true;
+    lastWall_ = wall;
+    lastMonotonic_ = real;
+}
+
 void SchedulerTick::Timer1Timer() {
+    WatchClock();
     if (data_.alList.empty()) return;
+    if (clockMoved_) {
+        // Counts made against the old clock say nothing about the new one:
+        // every pending event is announced afresh when its window is open.
+        clockMoved_ = false;
+        for (const auto& e : data_.alList) e->iticks = 0;
+    }
     // One tick time for every entry of both passes, however long an
     // earlier entry of this tick blocked.
     now_ = host_.Now();
-    const double t = TickTimeOf(now_);
+    const double tickNow = now_;
     const int64_t perMinute = TicksPerMinute(data_.timerval);
 
     // Pass A: power and run entries. Nothing here changes the list.
     for (size_t i = 0; i < data_.alList.size(); ++i) {
         TalRec& e = *data_.alList[i];
         data_.curAl = &e;
-        if (IsPowerMode(e.mode) && InWindow(e, t)) PowerEntry(e, perMinute);
+        if (IsPowerMode(e.mode) && Active(e, tickNow)) PowerEntry(e, perMinute);
     }
     // Pass B: rest entries.
     for (size_t i = 0; i < data_.alList.size(); ++i) {
         TalRec& e = *data_.alList[i];
         data_.curAl = &e;
-        if (e.mode == AM_REMIND && InWindow(e, t)) RestEntry(e, t, perMinute);
+        if (e.mode == AM_REMIND && Active(e, tickNow)) RestEntry(e, perMinute);
     }
+    // A clock set while the tick blocked (a break, a pause) counts too.
+    WatchClock();
+}
+
+bool SchedulerTick::Active(TalRec& e, double tickNow) {
+    if (e.bstop == 1) return false;
+    // A moved start belongs to its own day.
+    if (e.movedDay >= 0 && DateOf(tickNow) > e.movedDay) {
+        e.dtmnext = ConfiguredStart(e);
+        e.movedDay = -1;
+    }
+    if (e.iticks > 0) {
+        // An announced event keeps its promise, inside its window or not,
+        // but never on a later date than it was due.
+        if (DateOf(tickNow) <= DateOf(e.dtmdue)) return true;
+        e.iticks = 0;
+    }
+    const std::optional<int64_t> day = WindowDay(e, tickNow);
+    if (!day || *day <= e.restedDay) return false;
+    // A clock set back into a window whose event ran already.
+    return !(e.dtmlast != 0 && DateOf(tickNow) == DateOf(e.dtmlast) && tickNow < e.dtmlast);
+}
+
+void SchedulerTick::Announce(TalRec& e, const std::string& commandLine) {
+    e.iticks = 1;
+    e.dtmdue = now_ + Minutes(e.ibrmts);
+    host_.Start(commandLine);
+    now_ = host_.Now();
 }
 
 void SchedulerTick::PowerEntry(TalRec& e, int64_t perMinute) {
     if (WithinRepeatGuard(now_, e.dtmlast)) return;
     if (e.iticks == 0 && e.ibrmts > 0) {
-        e.iticks = 1;
-        host_.Start(cmdlines::PowerReminder(exe_, e.ibrmts, data_.modenames[e.mode], e.sremind, e.srmpic));
-        now_ = host_.Now();
+        Announce(e, cmdlines::PowerReminder(exe_, e.ibrmts, data_.modenames[e.mode], e.sremind, e.srmpic));
         return;
     }
     if (e.iticks < static_cast<int64_t>(e.ibrmts) * perMinute) {
@@ -92,50 +154,53 @@ void SchedulerTick::PowerEntry(TalRec& e, int64_t perMinute) {
     now_ = host_.Now();
 }
 
-void SchedulerTick::RestEntry(TalRec& e, double t, int64_t perMinute) {
-    // A rotation that ran past the window's end put the start back to the
-    // configured time: the entry rests until that time comes on a later day.
-    if (e.dtmlast != 0 && std::floor(now_) == std::floor(e.dtmlast)) return;
+void SchedulerTick::RestEntry(TalRec& e, int64_t perMinute) {
     if (e.iticks == 0 && e.ibrmts > 0) {
-        e.iticks = 1;
-        host_.Start(cmdlines::RestReminder(exe_, e.ibrmts, e.irmts, e.sremind, e.srmpic));
-        now_ = host_.Now();
+        Announce(e, cmdlines::RestReminder(exe_, e.ibrmts, e.irmts, e.sremind, e.srmpic));
         return;
     }
-    const bool due = (e.iticks >= static_cast<int64_t>(e.ibrmts) * perMinute &&
-                      e.iticks <= static_cast<int64_t>(e.iwrmts) * perMinute) ||
-                     t == e.dtm2;
-    if (!due) {
+    if (e.iticks < static_cast<int64_t>(e.ibrmts) * perMinute) {
         CountTick(e);
         return;
     }
     e.iticks = 0;
+    const double started = host_.Now();
+    e.dtmlast = started;
     RestLoop(e);
+    const double ended = host_.Now();
     if (e.iwrmts > 0) {
-        const double lead = static_cast<double>(e.ibrmts) / kMinutesPerDay;
-        e.dtmnext = OnMillisecondGrid(TickTimeOf(host_.Now()) + static_cast<double>(e.iwrmts) / kMinutesPerDay - lead);
-        if (e.dtmnext >= e.dtm2) {
-            e.dtmnext = OnMillisecondGrid(e.dtm1 - lead);
-            e.dtmlast = host_.Now();
+        const double configured = ConfiguredStart(e);
+        double next = OnMillisecondGrid(TickTimeOf(ended) + Minutes(e.iwrmts) - Minutes(e.ibrmts));
+        // A break that ended on a later date than it began does not carry
+        // its rotation into the new day, before the configured start.
+        if (DateOf(ended) > DateOf(started)) next = std::max(next, configured);
+        if (next >= e.dtm2) {
+            // The cycle of the day is over; the configured start holds on
+            // the next day.
+            e.dtmnext = configured;
+            e.movedDay = -1;
+            e.restedDay = DateOf(ended);
+        } else {
+            e.dtmnext = next;
+            e.movedDay = DateOf(ended);
         }
     }
-    now_ = host_.Now();
+    now_ = ended;
 }
 
 void SchedulerTick::RestLoop(const TalRec& e) {
     const std::string line = cmdlines::Rest(exe_, e.irmts, e.sremind, e.srmpic, e.srunprg);
     for (int start = 1; start <= kRestStarts; ++start) {
+        // A value left from an earlier exchange is never taken for this
+        // window's answer: a window that is refused or killed leaves 0 or 2.
+        data_.WriteSlot(slot::kClear);
         host_.RunAndWait(line);
         const int32_t result = data_.ReadSlot();
-        if (result == 11)
+        if (result == slot::kRestHibernate)
             actions_.Hibernate();
-        else if (result == 12)
+        else if (result == slot::kRestShutdown)
             actions_.ImmediateShutdown();
-        // 1: the break ran out or was ended with the password; above 10:
-        // the user chose hibernate or shut down. Anything else (2 from a
-        // window that was killed, or a child that never started) starts the
-        // window again.
-        if (result == 1 || result > 10) return;
+        if (slot::EndsRest(result)) return;
         host_.Sleep(kRestRetryMs);
     }
 }

@@ -2,9 +2,22 @@
 // the schedule twice, power and run entries first, rest entries second,
 // shows advance reminders, counts lead times in ticks and carries out the
 // due events.
+//
+// What holds for a user who leaves the tray running for weeks:
+// - An event whose reminder was shown happens after its lead (counted in
+//   ticks), even when its window ends first.
+// - Nothing carries into another day: a count still running when the date
+//   passes the event's due date is dropped, and the entry starts afresh at
+//   its next window, reminder first.
+// - A lead that begins before midnight begins on the evening before, so the
+//   event comes at its configured time after midnight.
+// - After the clock moved (a sleep, a time or time-zone change, or a jump
+//   that no message announced) a pending event is announced afresh; a clock
+//   set back never runs an event twice for the same day's window.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +31,11 @@ class TickHost {
 public:
     virtual ~TickHost() = default;
     // Local date and time to the millisecond: days since 30 December 1899,
-    // the fraction being the time of day. The tick reads the clock once.
+    // the fraction being the time of day.
     virtual double Now() const = 0;
+    // Milliseconds of a clock that runs at the pace of real time, sleeps
+    // included, whatever is done to the wall clock.
+    virtual int64_t Monotonic() const = 0;
     // Starts a child shown normally and does not wait (reminders).
     virtual void Start(std::string_view commandLine) = 0;
     // Starts a child and returns when it has ended (the rest window).
@@ -35,12 +51,20 @@ double TickTimeOf(double dateTime);
 // period above 60 and for one that is 0 or below (such a timer never runs).
 int TicksPerMinute(int32_t timerval);
 
+// The date (day number) of the window of `e` that the moment `now` lies in,
+// or nullopt when it lies in none. A window runs from `dtmnext` to `dtm2`
+// on its date; when `dtmnext` falls before midnight (a lead longer than the
+// start's distance from midnight), the window begins on the evening before.
+std::optional<int64_t> WindowDay(const TalRec& e, double now);
+
 class SchedulerTick {
 public:
     static constexpr int kRestStarts = 5;            // rest window starts per due rest
     static constexpr int kRestRetryMs = 8000;        // pause before starting it again
     static constexpr int kAfterShutdownMs = 15000;   // pause after a timed shutdown
     static constexpr int64_t kRepeatGuardMinutes = 9; // one power action per entry in this time
+    // A wall clock that moved this much against real time was set.
+    static constexpr int64_t kClockJumpMs = 3000;
 
     // `exePath`: the program's own executable, for the child command lines.
     SchedulerTick(TdataM& data, std::string exePath, TickHost& host, SystemActions& actions);
@@ -48,10 +72,20 @@ public:
     // Timer1Timer: one tick.
     void Timer1Timer();
 
+    // The system resumed from sleep, or the clock or the time zone changed:
+    // the next tick announces pending events afresh.
+    void ClockMoved() { clockMoved_ = true; }
+
 private:
     void PowerEntry(TalRec& e, int64_t perMinute);
-    void RestEntry(TalRec& e, double t, int64_t perMinute);
+    void RestEntry(TalRec& e, int64_t perMinute);
     void RestLoop(const TalRec& e);
+    // Whether the entry has something to do on the tick at `tickNow`: its
+    // window is open, or an announced event is still to come.
+    bool Active(TalRec& e, double tickNow);
+    void Announce(TalRec& e, const std::string& commandLine);
+    // Compares the wall clock with real time since the last look.
+    void WatchClock();
 
     TdataM& data_;
     std::string exe_;
@@ -59,6 +93,10 @@ private:
     SystemActions& actions_;
     // The date and time, read again after every call that may take long.
     double now_ = 0;
+    bool clockMoved_ = false;
+    bool watching_ = false;
+    double lastWall_ = 0;
+    int64_t lastMonotonic_ = 0;
 };
 
 } // namespace bemo

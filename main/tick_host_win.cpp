@@ -41,8 +41,20 @@ double WinTickHost::Now() const {
     return DayTime(st);
 }
 
+int64_t WinTickHost::Monotonic() const { return static_cast<int64_t>(GetTickCount64()); }
+
 void WinTickHost::Start(std::string_view commandLine) { Ignore(StartDetached(commandLine)); }
-void WinTickHost::RunAndWait(std::string_view commandLine) { Ignore(win::RunAndWait(commandLine)); }
-void WinTickHost::Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(milliseconds)); }
+
+void WinTickHost::RunAndWait(std::string_view commandLine) {
+    ++waits_;
+    Ignore(win::RunAndWait(commandLine));
+    --waits_;
+}
+
+void WinTickHost::Sleep(int milliseconds) {
+    ++waits_;
+    SleepAnsweringSentMessages(static_cast<uint32_t>(milliseconds < 0 ? 0 : milliseconds));
+    --waits_;
+}
 
 } // namespace bemo::win

@@ -8,13 +8,20 @@
 
 namespace bemo::win {
 
-// The local clock to the millisecond, child processes and Sleep.
+// The local clock to the millisecond, child processes and Sleep. Waits
+// answer messages sent to the thread; Waiting() tells the window that such
+// a message arrived while the tray waits, when it must not start anything.
 class WinTickHost final : public TickHost {
 public:
     double Now() const override;
+    int64_t Monotonic() const override;
     void Start(std::string_view commandLine) override;
     void RunAndWait(std::string_view commandLine) override;
     void Sleep(int milliseconds) override;
+    bool Waiting() const { return waits_ > 0; }
+
+private:
+    int waits_ = 0;
 };
 
 // Local date and time of a SYSTEMTIME as days since 30 December 1899, and

@@ -180,6 +180,9 @@ void Tfm_main::SetTimer2(bool running, uint32_t intervalMs) {
 void Tfm_main::Close() { Destroy(); }
 
 LRESULT Tfm_main::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    // While the tray waits for a child (a break, a dialog) it answers what
+    // other programs send, but starts nothing: no tick, no menu, no command.
+    if (host_.Waiting() && (msg == WM_APP_TRAYICON || msg == WM_COMMAND || msg == WM_TIMER)) return 0;
     switch (msg) {
     case WM_APP_TRAYICON:
         switch (LOWORD(lp)) {
@@ -211,6 +214,15 @@ LRESULT Tfm_main::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             service_.Timer1Timer();
         else if (wp == kTimer2)
             service_.Timer2Timer();
+        return 0;
+    case WM_TIMECHANGE:
+        service_.ClockMoved();
+        return 0;
+    case WM_POWERBROADCAST:
+        if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) service_.ClockMoved();
+        return TRUE;
+    case WM_CLOSE:
+        // The tray ends only by its exit command, after the password.
         return 0;
     case WM_SHOWWINDOW:
         // FormShow: should the form ever be shown, the schedule runs.

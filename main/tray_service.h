@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "data/data.h"
+#include "data/slot_values.h"
 #include "main/system_actions.h"
 #include "main/tick.h"
 
@@ -30,17 +31,6 @@ public:
     virtual void Close() = 0;
 };
 
-// Values of the shared result slot that the tray writes or acts on.
-namespace slot {
-inline constexpr int32_t kClear = 0;
-inline constexpr int32_t kNoPause = 1;  // before the pause child
-inline constexpr int32_t kReloaded = 1; // after a reload
-inline constexpr int32_t kAccepted = 3;
-inline constexpr int32_t kRefused = -3;
-inline constexpr int32_t kCancelled = 4;
-inline constexpr int32_t kSaved = 100;
-inline constexpr int32_t kPauseBase = 300; // 300 + minutes
-} // namespace slot
 
 // The about reminder's text; each \n pair is a line break in the reminder.
 inline constexpr std::string_view kAboutText = "青禾定时 1.0.0\\n\\n按时休息、定时关机的托盘小助手.\\n\\n青禾工作室 出品";
@@ -70,6 +60,8 @@ public:
 
     void Timer1Timer();
     void Timer2Timer();
+    // The system resumed from sleep, or the clock or the time zone changed.
+    void ClockMoved() { tick_.ClockMoved(); }
 
     // Timer1 runs when it is enabled and has an interval.
     bool Timer1Running() const { return timer1Enabled_ && timer1Interval_ > 0; }

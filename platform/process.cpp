@@ -83,6 +83,31 @@ std::string ExeFolder() {
 
 std::string ProcessCommandLine() { return Narrow(GetCommandLineW()); }
 
+namespace {
+
+// Waits for `object` (or, with none, for the time) and answers every
+// message sent to the thread meanwhile; nothing posted is taken.
+void WaitAnsweringSentMessages(HANDLE object, DWORD milliseconds) {
+    const DWORD count = object ? 1 : 0;
+    const ULONGLONG end = milliseconds == INFINITE ? 0 : GetTickCount64() + milliseconds;
+    for (;;) {
+        DWORD timeout = INFINITE;
+        if (milliseconds != INFINITE) {
+            const ULONGLONG now = GetTickCount64();
+            if (now >= end) return;
+            timeout = static_cast<DWORD>(end - now);
+        }
+        const DWORD r = MsgWaitForMultipleObjects(count, object ? &object : nullptr, FALSE, timeout, QS_SENDMESSAGE);
+        if (r != WAIT_OBJECT_0 + count) return; // the object, the time, or a failure
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+} // namespace
+
+void SleepAnsweringSentMessages(uint32_t milliseconds) { WaitAnsweringSentMessages(nullptr, milliseconds); }
+
 bool RunAndWait(std::string_view commandLine) {
     std::wstring line = Widen(commandLine);
     STARTUPINFOW si{};
@@ -91,7 +116,7 @@ bool RunAndWait(std::string_view commandLine) {
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE,
                         CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &si, &pi))
         return false;
-    WaitForSingleObject(pi.hProcess, INFINITE);
+    WaitAnsweringSentMessages(pi.hProcess, INFINITE);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
     return true;

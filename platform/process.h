@@ -48,7 +48,12 @@ std::string ProcessCommandLine();
 // Starts a child with the whole command line and waits for its end: new
 // process group, normal priority, no inherited handles, empty startup
 // information, no time limit. False if the child could not be started.
+// While it waits the thread answers messages that other threads and
+// programs send to its windows (a broadcast never hangs on it); posted
+// messages, timers and input wait in the queue.
 bool RunAndWait(std::string_view commandLine);
+// Sleep that answers sent messages in the same way.
+void SleepAnsweringSentMessages(uint32_t milliseconds);
 // Starts a child shown normally and does not wait (the reminders).
 bool StartDetached(std::string_view commandLine);
 

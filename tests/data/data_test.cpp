@@ -148,6 +148,9 @@ TEST(LoadSettingsTest, ReleasesTheListWhateverTheFlags) {
     EXPECT_EQ(data.timerval, 1);
 }
 
+// A rest entry loaded after its window began waits one interval from the
+// load; when that would reach the window's end (11:30 here) its day is over
+// and it starts at the configured time on the next day.
 TEST(LoadSettingsTest, RestEntryWaitsOneIntervalWhenItsWindowHasBegun) {
     struct Case {
         const char* what;
@@ -156,14 +159,18 @@ TEST(LoadSettingsTest, RestEntryWaitsOneIntervalWhenItsWindowHasBegun) {
         int ibrmts, iwrmts;
         double now;
         double dtmnext;
+        int64_t movedDay, restedDay;
     };
     const Case cases[] = {
-        {"rest, loaded inside its window", "AM_Remind", "10:00:00", 5, 60, Hms(11, 0), Hms(11, 55)},
-        {"rest, loaded before its window", "AM_Remind", "10:00:00", 5, 60, Hms(9, 0), Hms(9, 55)},
-        {"rest without interval", "AM_Remind", "10:00:00", 5, 0, Hms(11, 0), Hms(9, 55)},
-        {"not a rest entry", "AM_POWEROFF", "10:00:00", 5, 60, Hms(11, 0), Hms(9, 55)},
-        {"lead past midnight", "AM_POWEROFF", "0:03:00", 10, 0, Hms(0, 0), -7 / 1440.0},
-        {"rest, lead past midnight", "AM_Remind", "0:03:00", 10, 30, Hms(0, 0, 1), Hms(0, 20, 1)},
+        {"rest, loaded inside its window", "AM_Remind", "10:00:00", 5, 60, Hms(10, 0), Hms(10, 55), 45000, -1},
+        {"rest, moved to the window's end", "AM_Remind", "10:00:00", 5, 60, Hms(10, 35), Hms(9, 55), -1, 45000},
+        {"rest, moved past the window's end", "AM_Remind", "10:00:00", 5, 60, Hms(11, 0), Hms(9, 55), -1, 45000},
+        {"rest, loaded after its window", "AM_Remind", "10:00:00", 5, 60, Hms(19, 0), Hms(9, 55), -1, 45000},
+        {"rest, loaded before its window", "AM_Remind", "10:00:00", 5, 60, Hms(9, 0), Hms(9, 55), -1, -1},
+        {"rest without interval", "AM_Remind", "10:00:00", 5, 0, Hms(11, 0), Hms(9, 55), -1, -1},
+        {"not a rest entry", "AM_POWEROFF", "10:00:00", 5, 60, Hms(11, 0), Hms(9, 55), -1, -1},
+        {"lead past midnight", "AM_POWEROFF", "0:03:00", 10, 0, Hms(0, 0), -7 / 1440.0, -1, -1},
+        {"rest, lead past midnight", "AM_Remind", "0:03:00", 10, 30, Hms(0, 0, 1), Hms(0, 20, 1), 45000, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,6 +183,8 @@ TEST(LoadSettingsTest, RestEntryWaitsOneIntervalWhenItsWindowHasBegun) {
         data.LoadSettings(true, true);
         ASSERT_EQ(data.alList.size(), 1u);
         EXPECT_NEAR(data.alList[0]->dtmnext, c.dtmnext, 1e-9);
+        EXPECT_EQ(data.alList[0]->movedDay, c.movedDay);
+        EXPECT_EQ(data.alList[0]->restedDay, c.restedDay);
     }
 }
 

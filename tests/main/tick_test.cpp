@@ -3,6 +3,8 @@
 // that record what happened when.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -43,6 +45,10 @@ public:
     int32_t value = 0;
 };
 
+// A rest child that ends without writing to the slot (refused by its
+// guard, or killed before it was shown).
+constexpr int32_t kWritesNothing = INT32_MIN;
+
 struct Event {
     std::string when; // Stamp of the clock at the call
     std::string what;
@@ -53,8 +59,8 @@ struct Event {
 // with the simulated time; waits and sleeps move the clock on.
 class Sim final : public bemo::TickHost, public bemo::SystemActions {
 public:
-    explicit Sim(int64_t startTod, int32_t timerval = 1) {
-        clock = kDay0 * kMsPerDay + startTod;
+    explicit Sim(int64_t startTod, int32_t timerval = 1, int day = 0) {
+        clock = (kDay0 + day) * kMsPerDay + startTod;
         bemo::DataEnv env;
         env.slot = &slot;
         data = std::make_unique<bemo::TdataM>(env);
@@ -86,7 +92,7 @@ public:
         const int64_t period = data->timerval * 1000LL;
         int64_t next = clock;
         while (next <= end) {
-            clock = std::max(clock, next);
+            Pass(std::max<int64_t>(next - clock, 0));
             tick->Timer1Timer();
             ++ticks;
             next += period;
@@ -108,6 +114,7 @@ public:
 
     // TickHost
     double Now() const override { return static_cast<double>(clock / kMsPerDay) + Tod(clock % kMsPerDay); }
+    int64_t Monotonic() const override { return real; }
     void Start(std::string_view line) override {
         bemo::CommandLine cl(kExe, line);
         EXPECT_EQ(cl.Arg(1), "remind");
@@ -117,9 +124,9 @@ public:
         bemo::CommandLine cl(kExe, line);
         EXPECT_EQ(cl.Arg(1), "rest");
         Record("rest " + cl.Arg(3), line);
-        clock += restMs;
+        Pass(restMs);
         if (!restResults.empty()) {
-            slot.value = restResults.front();
+            if (restResults.front() != kWritesNothing) slot.value = restResults.front();
             restResults.pop_front();
         } else {
             slot.value = 1;
@@ -127,7 +134,7 @@ public:
     }
     void Sleep(int ms) override {
         Record("sleep " + std::to_string(ms));
-        clock += ms;
+        Pass(ms);
     }
 
     // SystemActions
@@ -142,7 +149,14 @@ public:
     void CloseAllWindows() override { Record("close all"); }
     void ShowDesktop() override { Record("desktop"); }
 
-    int64_t clock = 0;
+    // Real time passes on both clocks.
+    void Pass(int64_t ms) {
+        clock += ms;
+        real += ms;
+    }
+
+    int64_t clock = 0; // the wall clock
+    int64_t real = 0;  // the monotonic clock
     int64_t restMs = 10 * 60000;
     std::deque<int32_t> restResults; // slot values the rest windows leave; 1 when empty
     int64_t ticks = 0;
@@ -239,10 +253,12 @@ TEST(SchedulerTick, PowerAndRunEntries) {
         {"restart", bemo::AM_REBOOT, 0, Hms(10, 0), Hms(10, 5), 1, Hms(9, 50), Hms(10, 40), {"10:00:00 restart"}},
         {"run a program", bemo::AM_RUNPRG, 1, Hms(10, 0), Hms(10, 5), 1, Hms(9, 50), Hms(10, 40),
          {"09:59:00 remind", "10:00:00 run C:\\Program Files\\x\\a.exe -q"}},
-        {"window ends before the action is due", bemo::AM_POWEROFF, 5, Hms(10, 0), Hms(9, 57), 1, Hms(9, 50),
-         Hms(10, 40), {"09:55:00 remind"}},
-        {"lead time before midnight opens the window at midnight", bemo::AM_REBOOT, 10, Hms(0, 3), Hms(0, 20), 1,
-         Hms(0, 0), Hms(0, 30), {"00:00:00 remind", "00:10:00 restart", "00:19:00 remind"}},
+        {"an announced event happens although its window ended", bemo::AM_POWEROFF, 5, Hms(10, 0), Hms(9, 57), 1,
+         Hms(9, 50), Hms(10, 40), {"09:55:00 remind", "10:00:00 shutdown timed", "10:00:00 sleep 15000"}},
+        {"a window of no length gives the reminder, then the event at its time", bemo::AM_RUNPRG, 1, Hms(10, 0),
+         Hms(10, 0), 1, Hms(9, 50), Hms(10, 40), {"09:59:00 remind", "10:00:00 run C:\\Program Files\\x\\a.exe -q"}},
+        {"started inside a lead that began before midnight", bemo::AM_REBOOT, 10, Hms(0, 3), Hms(0, 20), 1,
+         Hms(0, 0), Hms(0, 40), {"00:00:00 remind", "00:10:00 restart", "00:19:00 remind", "00:29:00 restart"}},
         {"a tick of ten seconds counts six ticks a minute", bemo::AM_DORMANCY, 2, Hms(10, 0), Hms(10, 30), 10,
          Hms(9, 50), Hms(10, 40),
          {"09:58:00 remind", "10:00:00 hibernate", "10:09:00 remind", "10:11:00 hibernate", "10:20:00 remind",
@@ -311,10 +327,10 @@ TEST(SchedulerTick, RestEntries) {
         {"any value above 10 ends the loop", 0, 0, Hms(10, 0), 1, {13}, Hms(10, 5), {"10:00:00 rest r"}},
         {"no wait and no lead: rest after rest while the window is open", 0, 0, Hms(10, 2, 30), 1, {}, Hms(10, 5),
          {"10:00:00 rest r", "10:01:00 rest r", "10:02:00 rest r"}},
-        {"lead longer than the wait: reminder, then rest only at the window's end", 2, 1, Hms(10, 3), 1, {},
-         Hms(10, 10), {"09:58:00 remind", "10:03:00 rest r"}},
-        {"a tick above a minute rests only at the window's end", 5, 60, Hms(10, 10, 20), 61, {}, Hms(11, 0),
-         {"09:55:05 remind", "10:10:20 rest r"}},
+        {"lead longer than the wait: every rest after its lead", 2, 1, Hms(10, 3), 1, {}, Hms(10, 10),
+         {"09:58:00 remind", "10:00:00 rest r", "10:01:00 remind", "10:03:00 rest r"}},
+        {"a tick above a minute rests on the tick after the reminder", 5, 60, Hms(10, 10, 20), 61, {}, Hms(11, 0),
+         {"09:55:05 remind", "09:56:06 rest r"}},
         {"a tick of ten seconds", 1, 3, Hms(10, 30), 10, {}, Hms(10, 6, 59),
          {"09:59:00 remind", "10:00:00 rest r", "10:03:00 remind", "10:04:00 rest r"}},
     };
@@ -351,4 +367,119 @@ TEST(SchedulerTick, EntriesDueOnOneTickInPassOrder) {
     sim.RunUntil(Hms(10, 40));
     EXPECT_EQ(sim.Log(), (Lines{"10:00:00 run C:\\Program Files\\x\\a.exe -q", "10:00:00 hibernate",
                                 "10:00:00 rest first", "10:10:00 rest second"}));
+}
+
+// A lead that begins before midnight begins on the evening before, so the
+// event comes at its configured time after midnight, every day.
+TEST(SchedulerTick, LeadBeginsTheEveningBeforeMidnight) {
+    Sim sim(Hms(23, 40));
+    sim.Add(bemo::AM_REBOOT, Hms(0, 3), Hms(0, 5), 10);
+    sim.RunUntil(Hms(0, 10), 2);
+    EXPECT_EQ(sim.Log(), (Lines{"23:53:00 remind", "+1 00:03:00 restart", "+1 23:53:00 remind", "+2 00:03:00 restart"}));
+}
+
+// A window of no length with a lead runs every day at its time, each time
+// after its reminder: no count is left over for the next day.
+TEST(SchedulerTick, AWindowOfNoLengthRunsEveryDay) {
+    Sim sim(Hms(9, 0));
+    sim.Add(bemo::AM_RUNPRG, Hms(10, 0), Hms(10, 0), 1);
+    sim.RunUntil(Hms(10, 30), 2);
+    EXPECT_EQ(sim.Log(), (Lines{"09:59:00 remind", "10:00:00 run C:\\Program Files\\x\\a.exe -q", "+1 09:59:00 remind",
+                                "+1 10:00:00 run C:\\Program Files\\x\\a.exe -q", "+2 09:59:00 remind",
+                                "+2 10:00:00 run C:\\Program Files\\x\\a.exe -q"}));
+}
+
+// A count still running when the date passes the event's due date is
+// dropped: the tray could not tick (a dialog stayed open over midnight).
+TEST(SchedulerTick, APendingEventDoesNotCarryIntoTheNextDay) {
+    Sim sim(Hms(23, 55));
+    sim.Add(bemo::AM_DORMANCY, Hms(23, 59), Hms(23, 59), 2);
+    sim.RunUntil(Hms(23, 57, 30));
+    sim.Pass(Hms(0, 20)); // no ticks
+    sim.RunUntil(Hms(23, 59, 30), 1);
+    EXPECT_EQ(sim.Log(), (Lines{"23:57:00 remind", "+1 23:57:00 remind", "+1 23:59:00 hibernate"}));
+}
+
+struct ClockCase {
+    const char* name;
+    int64_t at;      // when the clock moves (time of day)
+    int64_t jumpMs;  // how far the wall clock moves beyond real time
+    int64_t gapMs;   // real time without ticks (a sleep)
+    bool announced;  // whether the system says so (WM_TIMECHANGE, WM_POWERBROADCAST)
+    Lines log;
+};
+
+// A shutdown entry 10:00-10:30 with a five-minute lead. After the clock
+// moved, a pending event is announced again before it happens, and a clock
+// set back never runs the same window's event again.
+TEST(SchedulerTick, ClockMovesAndSleeps) {
+    const ClockCase cases[] = {
+        {"sleep inside the lead, resumed inside the window", Hms(9, 57), 0, Hms(0, 10), true,
+         {"09:55:00 remind", "10:07:00 remind", "10:12:00 shutdown timed", "10:12:00 sleep 15000",
+          "10:21:00 remind", "10:26:00 shutdown timed", "10:26:00 sleep 15000"}},
+        {"sleep inside the lead past the window's end", Hms(9, 57), 0, Hms(1, 0), true, {"09:55:00 remind"}},
+        {"clock set forward inside the lead, no message", Hms(9, 57), Hms(0, 20), 0, false,
+         {"09:55:00 remind", "10:17:00 remind", "10:22:00 shutdown timed", "10:22:00 sleep 15000"}},
+        {"clock set back inside the lead", Hms(9, 57), -Hms(1, 0), 0, true,
+         {"09:55:00 remind", "09:55:00 remind", "10:00:00 shutdown timed", "10:00:00 sleep 15000",
+          "10:09:00 remind", "10:14:00 shutdown timed", "10:14:00 sleep 15000", "10:23:00 remind",
+          "10:28:00 shutdown timed", "10:28:00 sleep 15000"}},
+        {"clock set back after the window, no message", Hms(10, 45), -Hms(1, 0), 0, false,
+         {"09:55:00 remind", "10:00:00 shutdown timed", "10:00:00 sleep 15000", "10:09:00 remind",
+          "10:14:00 shutdown timed", "10:14:00 sleep 15000", "10:23:00 remind", "10:28:00 shutdown timed",
+          "10:28:00 sleep 15000"}},
+    };
+    for (const ClockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim sim(Hms(9, 50));
+        sim.Add(bemo::AM_POWEROFF, Hms(10, 0), Hms(10, 30), 5);
+        sim.RunUntil(c.at);
+        sim.Pass(c.gapMs);
+        sim.clock += c.jumpMs;
+        if (c.announced) sim.tick->ClockMoved();
+        sim.RunUntil(Hms(11, 30));
+        EXPECT_EQ(sim.Log(), c.log);
+    }
+}
+
+// The rest loop never acts on a value that an earlier exchange left in the
+// slot: a rest child that writes nothing is started again, five times in
+// all, and no shutdown follows the 12 of an earlier break.
+TEST(SchedulerTick, TheRestLoopClearsTheSlotBeforeEveryStart) {
+    Sim sim(Hms(10, 0));
+    sim.restMs = 0;
+    sim.slot.value = 12;
+    sim.restResults = {kWritesNothing, kWritesNothing, kWritesNothing, kWritesNothing, kWritesNothing};
+    sim.Add(bemo::AM_REMIND, Hms(10, 0), Hms(10, 0), 0, 5, 0, "r");
+    sim.RunUntil(Hms(10, 1));
+    EXPECT_EQ(sim.Log(), (Lines{"10:00:00 rest r", "10:00:00 sleep 8000", "10:00:08 rest r", "10:00:08 sleep 8000",
+                                "10:00:16 rest r", "10:00:16 sleep 8000", "10:00:24 rest r", "10:00:24 sleep 8000",
+                                "10:00:32 rest r", "10:00:32 sleep 8000"}));
+    EXPECT_EQ(sim.slot.value, 0);
+}
+
+// A rotating rest entry 20:00-23:59:59 whose last break of the day ends
+// after midnight waits for its configured start on the new day.
+TEST(SchedulerTick, ABreakAcrossMidnightDoesNotRotateIntoTheNewDay) {
+    Sim sim(Hms(19, 0));
+    sim.restMs = 40 * 60000;
+    sim.Add(bemo::AM_REMIND, Hms(20, 0), Hms(23, 59, 59), 5, 40, 75, "r");
+    sim.RunUntil(Hms(20, 30), 1);
+    EXPECT_EQ(sim.Times("rest r"), (Lines{"20:00:00", "21:55:00", "23:50:00", "+1 20:00:00"}));
+    EXPECT_EQ(sim.Times("remind"), (Lines{"19:55:00", "21:50:00", "23:45:00", "+1 19:55:00"}));
+}
+
+// A rotated start belongs to its day: after a night's sleep the entry
+// starts at its configured time, not at the start that the day before
+// rotated to.
+TEST(SchedulerTick, ARotatedStartDoesNotCarryIntoTheNextDay) {
+    Sim sim(Hms(15, 50));
+    sim.Add(bemo::AM_REMIND, Hms(9, 0), Hms(18, 0), 5, 10, 60, "r");
+    sim.data->alList[0]->dtmnext = Tod(Hms(15, 55));
+    sim.data->alList[0]->movedDay = kDay0;
+    sim.RunUntil(Hms(16, 30));
+    sim.Pass(Hms(15, 0)); // asleep until 07:30
+    sim.tick->ClockMoved();
+    sim.RunUntil(Hms(9, 30), 1);
+    EXPECT_EQ(sim.Log(), (Lines{"15:55:00 remind", "16:00:00 rest r", "+1 08:55:00 remind", "+1 09:00:00 rest r"}));
 }

@@ -91,6 +91,7 @@ public:
     // left it and answers with the next scripted value (none: it ended
     // without writing, as a killed dialog does).
     double Now() const override { return 45000.25; }
+    int64_t Monotonic() const override { return 0; }
     void Start(std::string_view line) override {
         bemo::CommandLine cl(kExe, line);
         log.push_back("start " + cl.Arg(1) + " " + cl.Arg(2));
