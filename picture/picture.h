@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "picture/raster.h"
 
@@ -72,11 +73,16 @@ private:
     mutable int scaledHeight_ = 0;
 };
 
-// An image list of imageSize x imageSize images with alpha from a strip
-// bitmap resource (32-bit, straight alpha, images side by side).
-// nullptr on failure; the caller destroys it (ImageList_Destroy).
-HIMAGELIST LoadImageStrip(HINSTANCE module, int bitmapId, int imageSize);
-// The same from a strip bitmap the caller holds (and still owns).
-HIMAGELIST ImageListFromStrip(HBITMAP strip, int imageSize);
+// The images of a built-in strip for a display of `dpi`: each strip is
+// drawn for every picture scale (kPictureScales), as two GIF resources of
+// `module` per scale: the colours at firstId + scale index, the alpha as
+// grey levels at firstId + alphaOffset + scale index. The images come as
+// pictures of designSize at `dpi`, cut from the drawing of the nearest
+// scale at or above it. Empty on failure.
+std::vector<Raster> LoadImageStrip(HMODULE module, int firstId, int alphaOffset, int designSize, UINT dpi,
+                                   std::string* error = nullptr);
+// An image list of the pictures (all of one square size), alpha kept.
+// nullptr when there are none; the caller destroys it (ImageList_Destroy).
+HIMAGELIST ImageListOf(const std::vector<Raster>& images);
 
 } // namespace bemo
