@@ -9,6 +9,93 @@ namespace bemo {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+void AppendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 text (without its byte order mark) as UTF-8. A lone surrogate is
+// kept as its own three-byte form, so that the text converts back to the
+// very same units.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2);
+    auto unit = [&](size_t i) -> uint32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    const size_t n = bytes.size() / 2 * 2;
+    for (size_t i = 0; i < n; i += 2) {
+        const uint32_t u = unit(i);
+        if (u >= 0xD800 && u < 0xDC00 && i + 2 < n) {
+            const uint32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, u);
+    }
+    return out;
+}
+
+// The inverse of Utf16ToUtf8 for what it produces; a byte that begins no
+// well-formed sequence (edits bring in only whole characters) is taken
+// as the character of its value.
+std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    auto put = [&](uint32_t u) {
+        const auto hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        uint32_t cp = c;
+        bool ok = len == 1 ? c < 0x80 : i + len <= text.size();
+        if (len > 1 && ok) {
+            cp = c & (0x3F >> (len - 1));
+            for (size_t k = 1; k < len && ok; ++k) {
+                const auto t = static_cast<unsigned char>(text[i + k]);
+                ok = (t & 0xC0) == 0x80;
+                cp = (cp << 6) | (t & 0x3F);
+            }
+        }
+        if (!ok) {
+            put(c);
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            put(cp);
+        }
+        i += len;
+    }
+    return out;
+}
 
 // The blanks a reader drops around lines, names and values: tab to CR,
 // the space, and the old end-of-file mark ^Z.
@@ -62,11 +149,20 @@ LeadByteTable LeadBytesOf(const AnsiCodec* codec) {
 IniDocument::IniDocument() { sections_.emplace_back(); }
 
 IniDocument::IniDocument(std::string_view bytes, const LeadByteTable& leadBytes) : lead_(leadBytes) {
+    std::string decoded;
     if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-        utf8_ = true;
+        encoding_ = Encoding::Utf8;
         bytes.remove_prefix(kUtf8Bom.size());
-        lead_ = LeadByteTable{}; // no UTF-8 byte below 0x80 is part of a longer character
+    } else if (bytes.substr(0, 2) == kUtf16LeBom || bytes.substr(0, 2) == kUtf16BeBom) {
+        // Edited in memory as UTF-8, written back as UTF-16.
+        encoding_ = bytes[0] == '\xFF' ? Encoding::Utf16Le : Encoding::Utf16Be;
+        bytes.remove_prefix(2);
+        if (bytes.size() % 2) oddByte_ = std::string(bytes.substr(bytes.size() - 1));
+        decoded = Utf16ToUtf8(bytes, encoding_ == Encoding::Utf16Be);
+        bytes = decoded;
     }
+    utf8_ = encoding_ != Encoding::Ansi;
+    if (utf8_) lead_ = LeadByteTable{}; // no UTF-8 byte below 0x80 is part of a longer character
     // Section boundaries: the start of every header line.
     std::vector<size_t> starts;
     for (size_t pos = 0; pos < bytes.size();) {
@@ -325,12 +421,16 @@ std::string IniDocument::Serialize() const {
     for (const Section& s : sections_) total += s.text.size() + 2;
     std::string out;
     out.reserve(total);
-    if (utf8_) out += kUtf8Bom;
+    if (encoding_ == Encoding::Utf8) out += kUtf8Bom;
     const size_t base = out.size();
     for (const Section& s : sections_) {
         if (s.text.empty()) continue;
         if (out.size() > base && out.back() != '\n' && out.back() != '\r') out += "\r\n";
         out += s.text;
+    }
+    if (encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be) {
+        const bool bigEndian = encoding_ == Encoding::Utf16Be;
+        return std::string(bigEndian ? kUtf16BeBom : kUtf16LeBom) + Utf8ToUtf16(out, bigEndian) + oddByte_;
     }
     return out;
 }

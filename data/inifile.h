@@ -12,8 +12,9 @@
 // and the first of duplicate sections is the one looked up. One surrounding
 // pair of '"' or '\'' quotes is removed from a value; a value is read up to
 // 2047 bytes. The document keeps the file's bytes: names and values are in
-// the file's code page, or in UTF-8 when the file starts with the UTF-8
-// byte order mark.
+// the file's code page, or in UTF-8 when the file starts with a byte order
+// mark: UTF-8, or UTF-16 (little or big endian), which the document holds
+// as UTF-8 and writes back as UTF-16, as the system's profile functions do.
 #pragma once
 
 #include <array>
@@ -47,7 +48,7 @@ public:
     IniDocument();
     IniDocument(std::string_view bytes, const LeadByteTable& leadBytes);
 
-    // The file is kept in UTF-8 (it starts with the UTF-8 byte order mark).
+    // Names and values are UTF-8 (the file starts with a byte order mark).
     bool Utf8() const { return utf8_; }
 
     // The sections a reader sees, in file order: sections with a name whose
@@ -110,8 +111,12 @@ private:
     bool EqualNoCase(std::string_view a, std::string_view b) const;
     void BuildIndex() const;
 
+    enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
+
     LeadByteTable lead_{};
+    Encoding encoding_ = Encoding::Ansi;
     bool utf8_ = false;
+    std::string oddByte_; // a UTF-16 file's odd last byte, kept as it was
     std::vector<Section> sections_; // [0] holds the lines before the first section
     mutable std::unordered_map<std::string, size_t> index_;
     mutable bool indexValid_ = false;

@@ -17,10 +17,6 @@
 
 namespace bemo {
 
-void ShowErrorBox(HWND owner, const std::wstring& text) {
-    MessageBoxW(owner, text.c_str(), kAppTitle, MB_OK | MB_ICONERROR);
-}
-
 namespace {
 
 constexpr wchar_t kAppClass[] = L"TApplication.bemo";

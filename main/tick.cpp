@@ -54,6 +54,28 @@ std::optional<int64_t> WindowDay(const TalRec& e, double now) {
     return std::nullopt;
 }
 
+double SchedulerTick::NextMoment(double now) const {
+    const int64_t date = DateOf(now);
+    // Midnight changes moved starts and ends counts: always a moment.
+    double next = static_cast<double>(date + 1);
+    for (const auto& p : data_.alList) {
+        const TalRec& e = *p;
+        if (e.bstop == 1 || e.mode == AM_NONE || e.mode >= kModeCount) continue;
+        if (e.iticks > 0 && date <= DateOf(e.dtmdue)) return now;
+        TalRec current = e;
+        if (current.movedDay >= 0 && date > current.movedDay) current.dtmnext = ConfiguredStart(e);
+        const std::optional<int64_t> day = WindowDay(current, now);
+        if (day && *day > e.restedDay) return now;
+        // Where today's window opens, and where tomorrow's does (this
+        // evening when its lead begins before midnight).
+        const double today = static_cast<double>(date) + current.dtmnext;
+        if (today > now && date > e.restedDay) next = std::min(next, today);
+        const double tomorrow = static_cast<double>(date + 1) + ConfiguredStart(e);
+        if (tomorrow > now && date + 1 > e.restedDay) next = std::min(next, tomorrow);
+    }
+    return next;
+}
+
 SchedulerTick::SchedulerTick(TdataM& data, std::string exePath, TickHost& host, SystemActions& actions)
     : data_(data), exe_(std::move(exePath)), host_(host), actions_(actions) {}
 
@@ -117,7 +139,7 @@ bool SchedulerTick::Active(TalRec& e, double tickNow) {
     const std::optional<int64_t> day = WindowDay(e, tickNow);
     if (!day || *day <= e.restedDay) return false;
     // A clock set back into a window whose event ran already.
-    return !(e.dtmlast != 0 && DateOf(tickNow) == DateOf(e.dtmlast) && tickNow < e.dtmlast);
+    return !(e.dtmlast != 0 && tickNow < e.dtmlast && *day == DateOf(e.dtmlast));
 }
 
 void SchedulerTick::Announce(TalRec& e, const std::string& commandLine) {
@@ -171,15 +193,19 @@ void SchedulerTick::RestEntry(TalRec& e, int64_t perMinute) {
     if (e.iwrmts > 0) {
         const double configured = ConfiguredStart(e);
         double next = OnMillisecondGrid(TickTimeOf(ended) + Minutes(e.iwrmts) - Minutes(e.ibrmts));
-        // A break that ended on a later date than it began does not carry
-        // its rotation into the new day, before the configured start.
-        if (DateOf(ended) > DateOf(started)) next = std::max(next, configured);
+        // A break that ended on a later date than it began closed the cycle
+        // of its day and does not carry the rotation into the new day before
+        // the configured start.
+        if (DateOf(ended) > DateOf(started)) {
+            next = std::max(next, configured);
+            e.restedDay = std::max(e.restedDay, DateOf(started));
+        }
         if (next >= e.dtm2) {
             // The cycle of the day is over; the configured start holds on
             // the next day.
             e.dtmnext = configured;
             e.movedDay = -1;
-            e.restedDay = DateOf(ended);
+            e.restedDay = std::max(e.restedDay, DateOf(ended));
         } else {
             e.dtmnext = next;
             e.movedDay = DateOf(ended);

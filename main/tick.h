@@ -76,6 +76,13 @@ public:
     // the next tick announces pending events afresh.
     void ClockMoved() { clockMoved_ = true; }
 
+    // The earliest moment (date and time) from `now` on at which a tick may
+    // have something to do: `now` itself while an entry's window is open or
+    // its announced event is still to come. Never later than that moment
+    // (it may be earlier, midnight for instance), as long as the clock runs
+    // on without being set.
+    double NextMoment(double now) const;
+
 private:
     void PowerEntry(TalRec& e, int64_t perMinute);
     void RestEntry(TalRec& e, int64_t perMinute);

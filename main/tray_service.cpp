@@ -1,6 +1,7 @@
 #include "main/tray_service.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "launcher/cmdlines.h"
 
@@ -40,13 +41,72 @@ void TrayService::SetTimer1Interval() {
     const uint32_t interval = ms <= 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(ms, kLongestInterval));
     if (interval == timer1Interval_) return;
     timer1Interval_ = interval;
-    if (timer1Enabled_) form_.SetTimer1(Timer1Running(), timer1Interval_);
+    if (timer1Enabled_) RestartTimer1();
 }
 
 void TrayService::SetTimer1Enabled(bool on) {
     if (on == timer1Enabled_) return;
     timer1Enabled_ = on;
-    form_.SetTimer1(Timer1Running(), timer1Interval_);
+    RestartTimer1();
+}
+
+void TrayService::RestartTimer1() {
+    gridOrigin_ = host_.Monotonic();
+    armed_ = 0;
+    if (!Timer1Running()) {
+        form_.SetTimer1(false, 0);
+        return;
+    }
+    armed_ = timer1Interval_;
+    const double now = host_.Now();
+    if (tick_.NextMoment(now) > now) {
+        Rearm();
+        if (armed_ != timer1Interval_) return;
+    }
+    form_.SetTimer1(true, armed_);
+}
+
+void TrayService::ArmTimer1(uint32_t ms) {
+    if (ms == armed_) return;
+    armed_ = ms;
+    form_.SetTimer1(ms != 0, ms);
+}
+
+uint32_t TrayService::ToGrid(int64_t monotonic) const {
+    const int64_t period = timer1Interval_;
+    const int64_t behind = ((monotonic - gridOrigin_) % period + period) % period;
+    return static_cast<uint32_t>(behind == 0 ? 0 : period - behind);
+}
+
+void TrayService::Rearm() {
+    if (!Timer1Running()) return;
+    const double now = host_.Now();
+    const double next = tick_.NextMoment(now);
+    if (next <= now) {
+        // Something can happen: a tick at every grid point, which the timer
+        // running at the period gives once it is started on the grid.
+        if (armed_ != timer1Interval_) {
+            const uint32_t wait = ToGrid(host_.Monotonic());
+            ArmTimer1(wait == 0 ? timer1Interval_ : wait);
+        }
+        return;
+    }
+    const int64_t period = timer1Interval_;
+    const int64_t monotonic = host_.Monotonic();
+    const int64_t first = ToGrid(monotonic);
+    // The first grid point at or after the next moment, but no later than
+    // the last one within a minute (never sooner than the next one).
+    // Both times lie on the clock's millisecond grid.
+    const double untilNext = std::round((next - now) * 86400000.0);
+    const int64_t cap = std::max<int64_t>(kLongestSleep, period);
+    int64_t wait = first;
+    if (untilNext > static_cast<double>(first)) {
+        const double steps = std::ceil((untilNext - static_cast<double>(first)) / static_cast<double>(period));
+        wait = first + static_cast<int64_t>(std::min(steps, 1e6)) * period;
+    }
+    if (wait > cap) wait = first + std::max<int64_t>(0, (cap - first) / period) * period;
+    if (wait == 0) wait = period;
+    ArmTimer1(static_cast<uint32_t>(std::min<int64_t>(wait, kLongestInterval)));
 }
 
 void TrayService::SetTimer2Enabled(bool on) {
@@ -109,7 +169,23 @@ void TrayService::N2Click() {
         WrongPasswordReminder(v);
 }
 
-void TrayService::Timer1Timer() { tick_.Timer1Timer(); }
+void TrayService::Timer1Timer() {
+    if (!Timer1Running()) return;
+    if (armed_ != timer1Interval_) {
+        // Woken from a wait: from here on the timer ticks on the grid, as
+        // it would have all along, so a tick that blocks (a break) is
+        // followed by the same ticks.
+        const uint32_t wait = ToGrid(host_.Monotonic());
+        ArmTimer1(wait == 0 ? timer1Interval_ : wait);
+    }
+    tick_.Timer1Timer();
+    Rearm();
+}
+
+void TrayService::ClockMoved() {
+    tick_.ClockMoved();
+    Rearm();
+}
 
 void TrayService::Timer2Timer() {
     if (timer2Tag_ > 0) {

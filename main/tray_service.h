@@ -61,11 +61,16 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     // The system resumed from sleep, or the clock or the time zone changed.
-    void ClockMoved() { tick_.ClockMoved(); }
+    void ClockMoved();
 
     // Timer1 runs when it is enabled and has an interval.
     bool Timer1Running() const { return timer1Enabled_ && timer1Interval_ > 0; }
     uint32_t Timer1Interval() const { return timer1Interval_; }
+    // What the system timer holds: the tick period while an entry's window
+    // is open, a longer wait (at most kLongestSleep) while nothing can
+    // happen; 0 while it is off.
+    uint32_t Timer1Armed() const { return armed_; }
+    static constexpr uint32_t kLongestSleep = 60000;
     bool Timer2Enabled() const { return timer2Enabled_; }
     int32_t Timer2Tag() const { return timer2Tag_; }
 
@@ -84,6 +89,19 @@ private:
     void SetTimer1Enabled(bool on);
     void SetTimer2Enabled(bool on);
 
+    // The tick comes on a grid of the tick period, counted from the moment
+    // the timer was started; while nothing can happen the timer skips to
+    // the grid point at which something may (or the last one within a
+    // minute, so that a clock set without a message is noticed), and
+    // wakes every tick again where the ticking timer would have ticked.
+    void RestartTimer1();
+    void ArmTimer1(uint32_t ms);
+    // Milliseconds from `monotonic` to the next grid point at or after it.
+    uint32_t ToGrid(int64_t monotonic) const;
+    // After a tick or a change: the period while something can happen, a
+    // wait to the next moment otherwise.
+    void Rearm();
+
     TdataM& data_;
     std::string exe_;
     TrayFormPorts& form_;
@@ -92,6 +110,8 @@ private:
     SchedulerTick tick_;
     uint32_t timer1Interval_ = 0;
     bool timer1Enabled_ = false;
+    uint32_t armed_ = 0;
+    int64_t gridOrigin_ = 0; // monotonic milliseconds
     bool timer2Enabled_ = false;
     int32_t timer2Tag_ = 0;
 };

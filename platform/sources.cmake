@@ -1,4 +1,5 @@
 list(APPEND BEMO_WIN_SOURCES
+  platform/app.cpp
   platform/text.cpp
   platform/process.cpp
   platform/settings_file.cpp

@@ -744,6 +744,68 @@ TEST(AlsetWindow, PasswordPageAloneChecksInOrder) {
     EXPECT_TRUE(f.Ended());
 }
 
+// A settings file saved as UTF-16 ("Unicode" in Notepad): its password
+// holds (the factory password does not), and a password change and a save
+// keep the file UTF-16 and whole, as the system's profile functions read it.
+TEST(AlsetWindow, Utf16SettingsFileKeepsItsPasswordAndEncoding) {
+    Sandbox box(L"alset utf16");
+    const std::string ansi = "[OPT]\r\nedpwd=" + StoredPassword("abc") +
+                             "\r\n[ALSET_1]\r\nmode=AM_Remind\r\nbstop=0\r\ndtm1=9:00:00\r\ndtm2=18:00:00\r\nsremind=";
+    std::wstring text(ansi.begin(), ansi.end());
+    text += L"起来走走\r\n";
+    std::string utf16 = "\xFF\xFE";
+    utf16.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    box.WriteFile(L"bemo.ini", utf16);
+    auto value = [&](const wchar_t* section, const wchar_t* key) {
+        wchar_t buf[2048] = L"";
+        GetPrivateProfileStringW(section, key, L"<absent>", buf, 2048, box.Ini().c_str());
+        return std::wstring(buf);
+    };
+    auto stillUtf16 = [&] {
+        const std::string now = box.ReadFile(L"bemo.ini");
+        EXPECT_EQ(now.substr(0, 2), "\xFF\xFE");
+        EXPECT_EQ(now.size() % 2, 0u);
+        EXPECT_EQ(now.find("[OPT]"), std::string::npos) << "an ANSI section in a UTF-16 file";
+    };
+
+    {
+        // The factory password is refused: the process ends without a dialog.
+        Process factory(Quote(box.Exe()) + L" alset 2");
+        HWND pwd = factory.WaitWindow(L"TPasswordDlg", 15s);
+        ASSERT_TRUE(pwd);
+        SendMessageW(FindWindowExW(pwd, nullptr, L"Edit", nullptr), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"bemo"));
+        PostMessageW(pwd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        EXPECT_TRUE(factory.WaitExit(10s));
+    }
+    Dialog d(box, L"2");
+    ASSERT_TRUE(d.Form()) << "the file's own password was refused";
+    stillUtf16();
+    d.SetText(id::kEdpwd0, L"abc");
+    d.SetText(id::kEdpwd1, L"新 pass");
+    d.SetText(id::kEdpwd2, L"新 pass");
+    d.Click(id::kBbpwd);
+    ASSERT_TRUE(d.Ended()) << "a changed password ends the dialog";
+    stillUtf16();
+    EXPECT_EQ(value(L"ALSET_1", L"sremind"), L"起来走走");
+
+    Dialog e(box, L"", L"新 pass");
+    ASSERT_TRUE(e.Form()) << "the new password was refused";
+    e.Tool(id::kToolButton1); // 增加
+    e.Sync();
+    e.Tool(id::kToolButton3); // 修改确认
+    e.Sync();
+    ASSERT_TRUE(e.ToolEnabled(id::kBbsvset));
+    e.Tool(id::kBbsvset);
+    ASSERT_TRUE(e.Ended()) << "保存退出 did not end the dialog";
+    stillUtf16();
+    EXPECT_EQ(value(L"ALSET_1", L"sremind"), L"起来走走");
+    EXPECT_NE(value(L"ALSET_2", L"mode"), L"<absent>");
+    Dialog f(box, L"2", L"新 pass");
+    EXPECT_TRUE(f.Form());
+    f.Close();
+    EXPECT_TRUE(f.Ended());
+}
+
 TEST(AlsetWindow, AutostartValueWrittenRewrittenAndDeleted) {
     RunValueGuard guard;
     RunValueGuard::Delete();

@@ -494,6 +494,52 @@ TEST(PasswordTest, ChangeWritesOnlyThePasswordOnOneLine) {
     }
 }
 
+// A settings file saved as UTF-16 keeps its password (no factory password
+// takes its place) and stays UTF-16, whole, through a password change and a
+// save of the schedule.
+TEST(PasswordTest, Utf16FileKeepsItsPasswordAndEncoding) {
+    auto utf16 = [](std::u16string_view text) {
+        std::string out = "\xFF\xFE";
+        for (const char16_t u : text) {
+            out += static_cast<char>(u & 0xFF);
+            out += static_cast<char>(u >> 8);
+        }
+        return out;
+    };
+    Bench b;
+    b.random.fallback = 9;
+    TdataM writer(b.Env());
+    const std::string stored = writer.EncodePassword("secret");
+    b.file.content = utf16(u"[OPT]\r\nedpwd=" + std::u16string(stored.begin(), stored.end()) +
+                           u"\r\n[ALSET_1]\r\nmode=AM_Remind\r\ndtm1=9:00:00\r\nsremind=起来走走\r\n");
+
+    TdataM dialog(b.Env());
+    EXPECT_TRUE(dialog.LoadSettings(true, false));
+    EXPECT_EQ(b.file.replaced, 0);
+    EXPECT_FALSE(dialog.CheckPassword(kFactoryPlain));
+    EXPECT_TRUE(dialog.CheckPassword("secret"));
+    ASSERT_EQ(dialog.alList.size(), 1u);
+    EXPECT_EQ(dialog.alList[0]->sremind, "起来走走");
+
+    ASSERT_TRUE(dialog.ChangePassword("新密码"));
+    dialog.alList[0]->sremind = "喝水 😀";
+    ASSERT_TRUE(dialog.SaveEntries());
+    const std::string& now = b.file.content.value();
+    ASSERT_EQ(now.substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(now.size() % 2, 0u);
+    // Every character is a UTF-16 unit: no ANSI byte pair crept in.
+    EXPECT_EQ(now.find("[OPT]"), std::string::npos);
+    const std::string expectedTail = utf16(u"sremind=喝水 😀\r\n").substr(2);
+    EXPECT_NE(now.find(expectedTail), std::string::npos);
+
+    TdataM tray(b.Env());
+    EXPECT_TRUE(tray.LoadSettings(true, true));
+    EXPECT_TRUE(tray.CheckPassword("新密码"));
+    EXPECT_FALSE(tray.CheckPassword("secret"));
+    ASSERT_EQ(tray.alList.size(), 1u);
+    EXPECT_EQ(tray.alList[0]->sremind, "喝水 😀");
+}
+
 TEST(PasswordTest, ChangeRefusedLeavesTheFile) {
     Bench b;
     const std::string before = "[OPT]\r\nedpwd=old\r\n";

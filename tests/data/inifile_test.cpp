@@ -165,6 +165,44 @@ TEST(IniDocumentTest, TwoByteCharactersAreNeverSplit) {
     EXPECT_EQ(utf8.Value("S", "k"), std::string(2046, 'c'));
 }
 
+// UTF-16 as Notepad's "Unicode" saves it: its bytes in either order.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t u : text) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+// A settings file saved as UTF-16 reads like any other, keeps every unit
+// it does not edit (a lone surrogate and an odd last byte included) and is
+// written back as UTF-16 alone.
+TEST(IniDocumentTest, Utf16FilesStayUtf16AndWhole) {
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+        const std::u16string text = u"[OPT]\r\nedpwd=OT00MVo=\r\n[ALSET_1]\r\nsremind=起来走走 \xD83D\xDE00 \xD800 x\r\n";
+        const std::string file = Utf16(text, bigEndian);
+        const IniDocument same(file, ChineseLeadBytes());
+        EXPECT_TRUE(same.Utf8());
+        EXPECT_EQ(same.Value("OPT", "edpwd"), "OT00MVo=");
+        EXPECT_EQ(same.Value("ALSET_1", "sremind").value().substr(0, 17), "起来走走 😀");
+        EXPECT_EQ(same.Serialize(), file);
+        EXPECT_EQ(IniDocument(file + "\x41", NoLeadBytes()).Serialize(), file + "\x41");
+
+        IniDocument edited(file, ChineseLeadBytes());
+        edited.SetValue("OPT", "edpwd", "bmV3");
+        edited.SetValue("OPT", "timerval", "2");
+        edited.AppendSection("ALSET_2", {{"sremind", "喝水"}});
+        std::u16string expected = text;
+        expected.replace(expected.find(u"OT00MVo="), 8, u"bmV3");
+        expected.insert(expected.find(u"[ALSET_1]"), u"timerval=2\r\n");
+        expected += u"[ALSET_2]\r\nsremind=喝水\r\n";
+        EXPECT_EQ(edited.Serialize(), Utf16(expected, bigEndian));
+    }
+}
+
 TEST(IniDocumentTest, SectionsBeyondTheNameListAreNotSeen) {
     // 100 bytes per name with its terminator: 163 fit with the final terminator.
     std::string file;

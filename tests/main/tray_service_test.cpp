@@ -26,7 +26,7 @@ public:
 };
 class Clock final : public bemo::Clock {
 public:
-    double Now() const override { return 45000.25; }
+    double Now() const override { return 45000.3958333; } // 09:30, inside the entries' windows
 };
 class Slot final : public bemo::SlotPort {
 public:
@@ -90,7 +90,7 @@ public:
     // TickHost: the children. A waited-for child sees the slot as the tray
     // left it and answers with the next scripted value (none: it ended
     // without writing, as a killed dialog does).
-    double Now() const override { return 45000.25; }
+    double Now() const override { return 45000.3958333; } // 09:30, inside the entries' windows
     int64_t Monotonic() const override { return 0; }
     void Start(std::string_view line) override {
         bemo::CommandLine cl(kExe, line);

@@ -12,7 +12,9 @@
 #include <shellapi.h>
 
 #include "data/data.h"
+#include "main/system_actions_win.h"
 #include "main/tray_ids.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "support/process_helpers.h"
 
@@ -372,4 +374,81 @@ TEST(TrayService, PasswordCommands) {
     EXPECT_TRUE(tray.Proc().WaitExit(10s, &code)) << "the tray is still running";
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(box.ShutdownLog(), "shutdown -a\n");
+}
+
+// The value an earlier break left in the slot (12: shut down) is never
+// taken for the answer of a rest window that the guard refused because a
+// rest window is open already.
+TEST(TrayService, AStaleSlotAndARefusedRestWindowNeverShutDown) {
+    if (NearMidnight()) GTEST_SKIP() << "the schedule would cross midnight";
+    ChildSweeper sweeper;
+    TraySandbox box;
+    box.WriteFile(L"bemo.ini", Settings("abc", Entry(1, "AM_Remind", TimeFromNow(6), TimeFromNow(600), 0,
+                                                     "irmts=1\r\niwrmts=0\r\n")));
+    // A rest window that holds the guard of its mode.
+    Process holder(Quote(box.Exe()) + L" rest 5 \"x\" \"0\" \"0\"");
+    ASSERT_TRUE(holder.WaitWindow(L"Tfm_rest", 15s)) << "no rest window";
+    Tray tray(box);
+    ASSERT_TRUE(tray.Form());
+    bemo::win::SharedSlot slot;
+    std::string error;
+    ASSERT_TRUE(slot.Open(error)) << error;
+    slot.Write(12);
+    // The tray clears the slot before it starts its rest window.
+    EXPECT_TRUE(WaitUntil([&] { return slot.Read() == 0; }, 20s)) << slot.Read();
+    Sleep(10000); // a retry eight seconds later
+    EXPECT_EQ(box.ShutdownLog(), "");
+    EXPECT_TRUE(tray.Proc().Running());
+    tray.Proc().Kill();
+    holder.Kill();
+}
+
+// While the tray waits for its rest window it answers what other programs
+// send it (a broadcast never hangs on it), but starts nothing: neither a
+// menu command nor a close ends or changes it.
+TEST(TrayService, AnswersSentMessagesWhileItWaitsForARestWindow) {
+    if (NearMidnight()) GTEST_SKIP() << "the schedule would cross midnight";
+    ChildSweeper sweeper;
+    TraySandbox box;
+    box.WriteFile(L"bemo.ini", Settings("abc", Entry(1, "AM_Remind", TimeFromNow(3), TimeFromNow(600), 0,
+                                                     "irmts=5\r\niwrmts=0\r\n")));
+    Tray tray(box);
+    ASSERT_TRUE(tray.Form());
+    const TopWindow rest = WaitForeignWindow(L"Tfm_rest", tray.Pid(), 25s);
+    ASSERT_TRUE(rest.hwnd) << "no rest window";
+    DWORD_PTR result = 0;
+    const DWORD before = GetTickCount();
+    EXPECT_TRUE(SendMessageTimeoutW(tray.Form(), WM_NULL, 0, 0, SMTO_BLOCK, 1000, &result)) << "no answer";
+    EXPECT_LT(GetTickCount() - before, 1000u);
+    EXPECT_TRUE(SendMessageTimeoutW(tray.Form(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"),
+                                    SMTO_BLOCK, 1000, &result));
+    EXPECT_TRUE(SendMessageTimeoutW(tray.Form(), WM_COMMAND, bemo::tray::kExit, 0, SMTO_BLOCK, 1000, &result));
+    EXPECT_TRUE(SendMessageTimeoutW(tray.Form(), WM_CLOSE, 0, 0, SMTO_BLOCK, 1000, &result));
+    EXPECT_FALSE(WaitForeignWindow(L"TPasswordDlg", tray.Pid(), 1500ms).hwnd) << "a command ran during the wait";
+    EXPECT_TRUE(tray.Proc().Running());
+    EXPECT_TRUE(IsWindow(tray.Form()));
+    tray.Proc().Kill();
+    KillPid(rest.pid);
+}
+
+// Windows suspends, restarts and logs off only a process whose token has
+// the shutdown privilege enabled; the power actions enable it first. (Wine
+// does not check it, so this looks at the token itself.)
+TEST(SystemActions, TheShutdownPrivilegeIsEnabledInTheToken) {
+    auto enabled = [] {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+        LUID luid{};
+        LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &luid);
+        PRIVILEGE_SET set{};
+        set.PrivilegeCount = 1;
+        set.Control = PRIVILEGE_SET_ALL_NECESSARY;
+        set.Privilege[0].Luid = luid;
+        BOOL has = FALSE;
+        PrivilegeCheck(token, &set, &has);
+        CloseHandle(token);
+        return has != FALSE;
+    };
+    EXPECT_TRUE(bemo::win::EnableShutdownPrivilege());
+    EXPECT_TRUE(enabled());
 }
