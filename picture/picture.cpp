@@ -17,12 +17,9 @@ using win::Widen;
 
 constexpr DWORD kMaxFileBytes = 256u * 1024 * 1024;
 
-int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-    if (screen) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
+// A metafile's size, kept in millimetres, is given in pixels at 100 % (96
+// DPI); the windows scale it as they scale their designs.
+constexpr int kMetafileDpi = 96;
 
 std::string OpenError(std::string_view path, DWORD code) {
     return "不能打开图片文件 \"" + std::string(path) + "\": " + ErrorText(code);
@@ -425,7 +422,7 @@ bool Picture::LoadEmfFile(const std::wstring& path, std::string& error) {
         error = "EMF 图元文件已损坏, 无法读取";
         return false;
     }
-    const int dpi = ScreenDpi();
+    const int dpi = kMetafileDpi;
     // The frame is in 0.01 mm and includes its right and bottom edges.
     int w = MulDiv(h.rclFrame.right - h.rclFrame.left, dpi, 2540);
     int hgt = MulDiv(h.rclFrame.bottom - h.rclFrame.top, dpi, 2540);
@@ -447,7 +444,7 @@ bool Picture::LoadEmfFile(const std::wstring& path, std::string& error) {
 bool Picture::LoadWmf(std::string_view bytes, std::string& error) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     size_t size = bytes.size();
-    const int dpi = ScreenDpi();
+    const int dpi = kMetafileDpi;
     int w = 0, h = 0;
     METAFILEPICT mfp{};
     const METAFILEPICT* pict = nullptr;

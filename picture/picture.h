@@ -37,7 +37,7 @@ public:
     void Clear();
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
     bool IsMetafile() const { return metafile_ != nullptr; }
-    // Size in pixels; metafiles at the screen's resolution.
+    // Size in pixels; metafiles in pixels at 100 % (96 DPI).
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The pixels of a raster picture (premultiplied); empty for metafiles.

@@ -18,7 +18,6 @@ struct DpiFunctions {
     UINT(WINAPI* forWindow)(HWND) = nullptr;
     BOOL(WINAPI* adjustForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
     int(WINAPI* metricForDpi)(int, UINT) = nullptr;
-    HRESULT(WINAPI* forMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr; // shcore, only without forWindow
 };
 
 template <typename F>
@@ -33,14 +32,21 @@ const DpiFunctions& DpiApi() {
         Find(d.forWindow, user32, "GetDpiForWindow");
         Find(d.adjustForDpi, user32, "AdjustWindowRectExForDpi");
         Find(d.metricForDpi, user32, "GetSystemMetricsForDpi");
-        if (!d.forWindow) {
-            // Windows 8.1: the monitor's DPI comes from the shell's scaling library.
-            Find(d.forMonitor, LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32),
-                 "GetDpiForMonitor");
-        }
         return d;
     }();
     return f;
+}
+
+// A monitor's DPI comes from the shell's scaling library (Windows 8.1 on),
+// loaded only by the processes that ask.
+using ForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+ForMonitorFn ForMonitor() {
+    static const ForMonitorFn fn = [] {
+        ForMonitorFn f = nullptr;
+        Find(f, LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "GetDpiForMonitor");
+        return f;
+    }();
+    return fn;
 }
 
 constexpr UINT kWmDpiChanged = 0x02E0; // WM_DPICHANGED
@@ -61,14 +67,16 @@ UINT SystemDpi() {
 }
 
 UINT WindowDpi(HWND w) {
-    const DpiFunctions& f = DpiApi();
-    if (f.forWindow) {
-        if (const UINT d = f.forWindow(w)) return d;
-    } else if (f.forMonitor) {
-        UINT x = 0, y = 0;
-        if (SUCCEEDED(f.forMonitor(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), 0 /* effective */, &x, &y)) && y)
-            return y;
+    if (const auto forWindow = DpiApi().forWindow) {
+        if (const UINT d = forWindow(w)) return d;
+        return SystemDpi();
     }
+    return MonitorDpi(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST));
+}
+
+UINT MonitorDpi(HMONITOR monitor) {
+    UINT x = 0, y = 0;
+    if (const auto fn = ForMonitor(); fn && SUCCEEDED(fn(monitor, 0 /* effective DPI */, &x, &y)) && y) return y;
     return SystemDpi();
 }
 

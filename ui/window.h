@@ -21,6 +21,9 @@ namespace bemo::ui {
 UINT SystemDpi();
 // The DPI of the monitor the window is on.
 UINT WindowDpi(HWND w);
+// The DPI of a monitor (a window that spans several monitors lays out the
+// part on one of them for that monitor).
+UINT MonitorDpi(HMONITOR monitor);
 int Scale(int designPx, UINT dpi);
 // At the system's DPI: for windows that do not yet follow their monitor.
 inline int Scale(int designPx) { return Scale(designPx, SystemDpi()); }
