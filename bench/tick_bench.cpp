@@ -64,6 +64,7 @@ void Fill(bemo::TdataM& data, int entries) {
         e->irmts = 10;
         e->iwrmts = 2000;
         e->iticks = 1;
+        e->dtmdue = 1e9; // announced, due long after the run
         e->sremind = kMessage;
         e->srmpic = kNoPicture;
         e->srunprg = rest ? kMusic : kProgram;

@@ -87,8 +87,10 @@ int Run(HINSTANCE inst) {
     ctx.instance = inst;
     ctx.exePath = win::ExePath();
     ctx.args = CommandLine(ctx.exePath, win::ProcessCommandLine());
-    // The windows' common controls; the tray, which shows none, does without.
-    if (ctx.args.Count() > 0) {
+    // The common controls of the settings dialog and the rest window; the
+    // tray, the reminder and the password dialog show only the system's
+    // standard controls and start sooner without them.
+    if (ctx.args.Count() > 0 && (ctx.args.Arg(1) == "alset" || ctx.args.Arg(1) == "rest")) {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES |
                                                  ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS};
         InitCommonControlsEx(&icc);
