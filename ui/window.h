@@ -25,8 +25,6 @@ UINT WindowDpi(HWND w);
 // part on one of them for that monitor).
 UINT MonitorDpi(HMONITOR monitor);
 int Scale(int designPx, UINT dpi);
-// At the system's DPI: for windows that do not yet follow their monitor.
-inline int Scale(int designPx) { return Scale(designPx, SystemDpi()); }
 // GetSystemMetrics for a DPI (icon sizes, scroll bar width).
 int SystemMetric(int index, UINT dpi);
 // What the caption and borders of a window of these styles add to its
@@ -150,11 +148,6 @@ std::vector<HWND> CreateControls(HWND form, const ControlSpec* specs, size_t cou
 template <size_t N>
 std::vector<HWND> CreateControls(HWND form, const ControlSpec (&specs)[N], const FontSpec& formFont, UINT dpi) {
     return CreateControls(form, specs, N, formFont, dpi);
-}
-// At the system's DPI: for windows that do not yet follow their monitor.
-template <size_t N>
-std::vector<HWND> CreateControls(HWND form, const ControlSpec (&specs)[N], const FontSpec& formFont) {
-    return CreateControls(form, specs, N, formFont, SystemDpi());
 }
 // Puts the controls of the table back at their design places and sizes and
 // fonts for `dpi` (up-down controls beside their buddies again).

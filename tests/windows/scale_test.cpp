@@ -467,18 +467,25 @@ TEST_F(InDesktop, RestWindowDrawsTheClockAtScaleWithTheCountdownOnItsFace) {
 
     // The countdown's dark digits all lie on the face.
     const RECT cr = WindowRect(count);
-    const std::vector<DWORD> digits = bemo::test::ScreenPixels(cr);
     const double cx = ir.left + (face.left + face.right) / 2.0, cy = ir.top + (face.top + face.bottom) / 2.0;
     const double radius = (face.right - face.left) / 2.0;
     int dark = 0, off = 0;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        const DWORD px = digits[i];
-        if (((px >> 16) & 0xFF) + ((px >> 8) & 0xFF) + (px & 0xFF) > 150) continue;
-        ++dark;
-        const double x = cr.left + static_cast<double>(i % static_cast<size_t>(cr.right - cr.left)) + 0.5;
-        const double y = cr.top + static_cast<double>(i / static_cast<size_t>(cr.right - cr.left)) + 0.5;
-        if (std::hypot(x - cx, y - cy) > radius) ++off;
-    }
+    WaitUntil(
+        [&] {
+            const std::vector<DWORD> digits = bemo::test::ScreenPixels(cr);
+            const size_t width = static_cast<size_t>(cr.right - cr.left);
+            dark = off = 0;
+            for (size_t i = 0; i < digits.size(); ++i) {
+                const DWORD px = digits[i];
+                if (((px >> 16) & 0xFF) + ((px >> 8) & 0xFF) + (px & 0xFF) > 150) continue;
+                ++dark;
+                const double x = cr.left + static_cast<double>(i % width) + 0.5;
+                const double y = cr.top + static_cast<double>(i / width) + 0.5;
+                if (std::hypot(x - cx, y - cy) > radius) ++off;
+            }
+            return dark > 20;
+        },
+        5s);
     EXPECT_GT(dark, 20) << "no countdown drawn";
     EXPECT_EQ(off, 0) << off << " of the countdown's " << dark << " dark pixels lie off the face";
 
@@ -492,6 +499,16 @@ TEST_F(InDesktop, RestWindowDrawsTheClockAtScaleWithTheCountdownOnItsFace) {
     EXPECT_EQ(pr.right, c_->width - Scale(8));
     EXPECT_EQ(pr.bottom, c_->height - Scale(8));
     Screenshot(shots_, ShotName(*c_, L"rest"), WindowRect(w));
+
+    // Told that its DPI changed (it spans monitors of other scales), the
+    // window keeps covering the screen rather than take the place Windows
+    // suggests, and lays its controls out for the primary monitor, whose
+    // scale this desktop keeps.
+    const RECT cover = WindowRect(w);
+    SendDpiChanged(p, w, c_->dpi, c_->dpi == 96 ? 144 : 96);
+    EXPECT_EQ(Show(WindowRect(w)), Show(cover)) << "the window moved";
+    EXPECT_EQ(Show(WindowRect(image)), Show(ir)) << "the clock moved";
+    EXPECT_EQ(Show(WindowRect(pic)), Show(pr)) << "the picture moved";
 
     // The password panel, shown, lies on the window with its controls.
     HWND hot = GetDlgItem(image, kLabquit);
