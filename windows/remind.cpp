@@ -96,6 +96,10 @@ private:
     // caller's picture, which fits itself into imgpic.
     void LayOut() override {
         ui::LayOutControls(c_, kDesign, kFormFont, Dpi());
+        // Bevel1 is drawn as a single line along its top edge: an etched
+        // line as high as the system's edges.
+        SetWindowPos(c_[Bevel1], nullptr, 0, 0, Scale(kPanelW), ui::SystemMetric(SM_CYEDGE, Dpi()),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         ui::FitLabelToText(c_[Label1]);
         // The OK kind of button: a check mark beside its text.
         HBITMAP old = checkMark_;
