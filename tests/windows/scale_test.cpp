@@ -45,8 +45,8 @@ struct DisplayCase {
     int width, height;
 };
 
-// 100 % as the reference, the scales of the issue on three desktop sizes,
-// the reported 1280 x 800 at 150 %, and 175 %.
+// 100 % as the reference, 125, 150 and 200 % on three desktop sizes,
+// 1280 x 800 at 150 % (where the settings dialog must give way), and 175 %.
 constexpr DisplayCase kCases[] = {
     {96, 1280, 800},   {120, 1366, 768}, {120, 1920, 1080}, {120, 2560, 1440},
     {144, 1280, 800},  {144, 1366, 768}, {144, 1920, 1080}, {144, 2560, 1440},
