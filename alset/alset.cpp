@@ -15,12 +15,12 @@
 #include "alset/alset_ids.h"
 #include "alset/clock_popup.h"
 #include "alset/music_player.h"
+#include "data/slot_values.h"
 #include "picture/picture.h"
 #include "platform/text.h"
 #include "resources/resource_ids.h"
 #include "ui/controls.h"
 #include "ui/window.h"
-#include "launcher/modes.h"
 #include "windows/passwd.h"
 #include "windows/remind.h"
 
@@ -1002,26 +1002,20 @@ private:
 } // namespace
 
 // Mode "alset": the password first (unless "/auto"), then the dialog.
-bool CreateSettingsDialog(AppContext& ctx) {
+std::unique_ptr<ui::Window> CreateSettingsDialog(AppContext& ctx) {
     if (SettingsNeedPassword(ctx.args)) {
         ShowPasswordDialog(ctx, nullptr);
-        // Only an accepted password (3) opens the dialog; the slot keeps
-        // the password dialog's answer for whoever started this process.
-        if (ctx.data->ReadSlot() != 3) return false;
+        // Only an accepted password opens the dialog; the slot keeps the
+        // password dialog's answer for whoever started this process.
+        if (ctx.data->ReadSlot() != slot::kAccepted) return nullptr;
     }
-    return CreateAlsetForm(ctx);
-}
-
-bool CreateAlsetForm(AppContext& ctx) {
-    // Lives until the process ends; the launcher's loop runs until the
-    // window is destroyed.
-    static std::unique_ptr<Tfm_alset> form;
-    form = std::make_unique<Tfm_alset>(ctx);
+    auto form = std::make_unique<Tfm_alset>(ctx);
     if (!form->Make()) {
         form->Destroy();
-        return false;
+        return nullptr;
     }
-    return form->Show();
+    if (!form->Show()) return nullptr;
+    return form;
 }
 
 } // namespace bemo

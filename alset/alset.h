@@ -2,14 +2,18 @@
 // the password page with the autostart box.
 #pragma once
 
+#include <memory>
+
 #include "platform/app.h"
+#include "ui/window.h"
 
 namespace bemo {
 
-// Creates the settings dialog as the process's main window and runs its
-// start-up sequence. False when no window remains (it could not be
-// created, or the start-up sequence already ended it, as "/auto" does);
-// otherwise the process's message loop runs until it is destroyed.
-bool CreateAlsetForm(AppContext& ctx);
+// The settings process ("alset"): the password first (unless "/auto"),
+// then the settings dialog as the process's main window with its start-up
+// sequence. Null when no window remains (the password was not accepted,
+// the window could not be created, or the start-up sequence already ended
+// it, as "/auto" does).
+std::unique_ptr<ui::Window> CreateSettingsDialog(AppContext& ctx);
 
 } // namespace bemo

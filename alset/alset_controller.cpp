@@ -3,13 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "data/slot_values.h"
+
 namespace bemo {
 
 namespace {
-constexpr int32_t kSlotCleared = 0;
-constexpr int32_t kSlotPausePage = 1;
-constexpr int32_t kSlotSaved = 100;
-constexpr int32_t kSlotPauseBase = 300;
 } // namespace
 
 AlsetController::AlsetController(TdataM& data, AlsetView& view, AlsetSystem& system, CommandLine args)
@@ -22,7 +20,7 @@ std::string AlsetController::FileNameOf(const std::string& text) const {
 // ---------------------------------------------------------------------------
 // Start-up sequence, run when the window is shown and by 重载设置.
 void AlsetController::FormShow() {
-    data_.WriteSlot(kSlotCleared);
+    data_.WriteSlot(slot::kClear);
 
     const PageChoice choice = ChoosePages(args_);
     switch (choice.set) {
@@ -37,11 +35,11 @@ void AlsetController::FormShow() {
         return;
     case PageSet::SinglePage:
         view_.ShowSinglePage(choice.page);
-        if (choice.page == kPagePause) data_.WriteSlot(kSlotPausePage);
+        if (choice.page == kPagePause) data_.WriteSlot(slot::kPausePage);
         break;
     }
     // The pause page alone needs neither the schedule nor the box.
-    if (data_.ReadSlot() == kSlotPausePage) return;
+    if (data_.ReadSlot() == slot::kPausePage) return;
 
     SetAutostartBox();
     data_.LoadSettings(true, false);
@@ -183,13 +181,13 @@ void AlsetController::ToolButton3Click() {
 
 // 保存退出: every entry to the settings file, 100 for the tray service, end.
 void AlsetController::bbsvsetClick() {
-    data_.WriteSlot(kSlotSaved);
+    data_.WriteSlot(slot::kSaved);
     view_.SetSaveEnabled(false);
     const WriteResult r = data_.SaveEntries();
     if (!r) {
         // Nothing was saved: the tray service must not reload, and every
         // change stays on the screen for another try.
-        data_.WriteSlot(kSlotCleared);
+        data_.WriteSlot(slot::kClear);
         view_.SetSaveEnabled(true);
         view_.Notice("设置未能保存:\r\n" + r.error);
         return;
@@ -203,7 +201,7 @@ void AlsetController::ToolButton5Click() { FormShow(); }
 // ---------------------------------------------------------------------------
 // Pause page: 300 + minutes for the tray service, then end.
 void AlsetController::bbstopClick() {
-    data_.WriteSlot(kSlotPauseBase + ClampSpin(view_.PauseMinutes()));
+    data_.WriteSlot(slot::kPauseBase + ClampSpin(view_.PauseMinutes()));
     view_.CloseWindow();
 }
 

@@ -9,6 +9,7 @@ namespace bemo::slot {
 inline constexpr int32_t kClear = 0;       // the tray at start-up, the settings dialog first of all
 inline constexpr int32_t kNoPause = 1;     // the tray, before the pause page
 inline constexpr int32_t kReloaded = 1;    // the tray, after reloading a saved schedule
+inline constexpr int32_t kPausePage = 1;   // the settings dialog, opened on its pause page alone
 inline constexpr int32_t kRestOver = 1;    // rest window: the break ran out or the password ended it
 inline constexpr int32_t kRestShown = 2;   // rest window: shown, not yet over
 inline constexpr int32_t kAccepted = 3;    // password dialog

@@ -7,13 +7,19 @@
 #include <memory>
 #include <random>
 
+#include "alset/alset.h"
 #include "data/data.h"
 #include "launcher/cmdline.h"
-#include "launcher/modes.h"
+#include "launcher/mode_words.h"
+#include "main/tray_form.h"
 #include "platform/app.h"
 #include "platform/process.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
+#include "ui/window.h"
+#include "windows/passwd.h"
+#include "windows/remind.h"
+#include "windows/rest.h"
 
 namespace bemo {
 
@@ -81,23 +87,63 @@ TimeWords UserTimeWords() {
     return words;
 }
 
+// The modes: the word of argument 1 (empty: no argument), what the process
+// needs besides the data module, and its start, which returns the main
+// window whose message loop the process runs (null for a mode that shows
+// its window modally and is done when the start returns).
+struct Mode {
+    std::string_view word;
+    bool commonControls; // list, tab, toolbar, date and tooltip controls
+    bool com;            // the shell's file dialogs
+    std::unique_ptr<ui::Window> (*start)(AppContext&);
+};
+
+std::unique_ptr<ui::Window> StartReminder(AppContext& ctx) {
+    RunReminder(ctx);
+    return nullptr;
+}
+
+std::unique_ptr<ui::Window> StartPasswordDialog(AppContext& ctx) {
+    RunPasswordDialog(ctx);
+    return nullptr;
+}
+
+// The tray, the reminder and the password dialog show only the system's
+// standard controls and start sooner without the common controls. The tray
+// starts COM itself on first use (desktop toggle, files opened through the
+// shell).
+const Mode kModes[] = {
+    {{}, false, false, CreateTrayForm},
+    {mode::kRemind, false, false, StartReminder},
+    {mode::kPasswd, false, false, StartPasswordDialog},
+    {mode::kAlset, true, true, CreateSettingsDialog},
+    {mode::kRest, true, false, CreateRestWindow},
+};
+
+// The mode of argument 1; null for a word the program does not know.
+const Mode* ModeOf(const CommandLine& args) {
+    const std::string_view word = args.Count() > 0 ? std::string_view(args.Arg(1)) : std::string_view();
+    if (args.Count() > 0 && word.empty()) return nullptr; // an empty first argument names no mode
+    for (const Mode& m : kModes)
+        if (m.word == word) return &m;
+    return nullptr;
+}
+
 int Run(HINSTANCE inst) {
-    // 1. The application and its title.
+    // The application and its title.
     AppContext ctx;
     ctx.instance = inst;
     ctx.exePath = win::ExePath();
     ctx.args = CommandLine(ctx.exePath, win::ProcessCommandLine());
-    // The common controls of the settings dialog and the rest window; the
-    // tray, the reminder and the password dialog show only the system's
-    // standard controls and start sooner without them.
-    if (ctx.args.Count() > 0 && (ctx.args.Arg(1) == "alset" || ctx.args.Arg(1) == "rest")) {
+    const Mode* mode = ModeOf(ctx.args);
+    if (mode && mode->commonControls) {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES |
                                                  ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS};
         InitCommonControlsEx(&icc);
     }
     ctx.appWindow = CreateApplicationWindow(inst);
 
-    // 2. The data module with the shared result slot. No process of the
+    // The data module with the shared result slot. No process of the
     // program may run without its slot.
     win::SharedSlot slot;
     std::string slotError;
@@ -119,7 +165,7 @@ int Run(HINSTANCE inst) {
     auto data = std::make_unique<TdataM>(env);
     ctx.data = data.get();
 
-    // 3. The instance guard of this mode word.
+    // The instance guard of this mode word.
     const int argc = ctx.args.Count();
     const win::GuardResult guard = win::PassInstanceGuard(argc, ctx.args.Arg(1));
     if (guard != win::GuardResult::Passed) {
@@ -127,29 +173,12 @@ int Run(HINSTANCE inst) {
         return guard == win::GuardResult::NameTooLong ? 3 : 0;
     }
 
-    // COM for the settings dialog's file dialogs. The tray starts it on
-    // first use (desktop toggle, files opened through the shell); the other
-    // processes never load it.
     HRESULT com = E_FAIL;
-    if (argc > 0 && ctx.args.Arg(1) == "alset") com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (mode && mode->com) com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
-    // 4./5. The window of the mode.
-    bool mainWindow = false;
-    if (argc == 0) {
-        mainWindow = CreateTrayForm(ctx);
-    } else {
-        const std::string& mode = ctx.args.Arg(1);
-        if (mode == "remind")
-            RunReminder(ctx);
-        else if (mode == "passwd")
-            RunPasswordDialog(ctx);
-        else if (mode == "alset")
-            mainWindow = CreateSettingsDialog(ctx);
-        else if (mode == "rest")
-            mainWindow = CreateRestWindow(ctx);
-    }
-
-    // 6. The message loop, entered only when a main window exists.
+    // The window of the mode, and the message loop while it is the main
+    // window. A word the program does not know shows nothing.
+    std::unique_ptr<ui::Window> mainWindow = mode ? mode->start(ctx) : nullptr;
     int code = 0;
     if (mainWindow) {
         MSG msg;
@@ -159,7 +188,8 @@ int Run(HINSTANCE inst) {
         }
         code = static_cast<int>(msg.wParam);
     }
-    // 7. The end: the data module goes first, then the slot's view.
+    // The end: the main window, then the data module, then the slot's view.
+    mainWindow.reset();
     data.reset();
     if (ctx.appWindow) DestroyWindow(ctx.appWindow);
     if (SUCCEEDED(com)) CoUninitialize();

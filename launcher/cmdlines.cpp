@@ -1,5 +1,7 @@
 #include "launcher/cmdlines.h"
 
+#include "launcher/mode_words.h"
+
 namespace bemo::cmdlines {
 
 namespace {
@@ -29,18 +31,29 @@ std::string SafeText(std::string_view text) {
 
 std::string QuotedExe(std::string_view exe) { return Quoted(exe); }
 
-std::string Password(std::string_view exe) { return QuotedExe(exe) + " passwd aa"; }
+namespace {
+// The executable and a mode word, with the blank that follows it.
+std::string Child(std::string_view exe, std::string_view word) {
+    std::string s = QuotedExe(exe);
+    s += ' ';
+    s += word;
+    s += ' ';
+    return s;
+}
+} // namespace
 
-std::string Settings(std::string_view exe) { return QuotedExe(exe) + " alset "; }
+std::string Password(std::string_view exe) { return Child(exe, mode::kPasswd) + "aa"; }
 
-std::string Pause(std::string_view exe) { return QuotedExe(exe) + " alset 1"; }
+std::string Settings(std::string_view exe) { return Child(exe, mode::kAlset); }
+
+std::string Pause(std::string_view exe) { return Child(exe, mode::kAlset) + "1"; }
 
 std::string WrongPassword(std::string_view exe, int slotValue) {
-    return QuotedExe(exe) + " remind 密码错误" + std::to_string(slotValue) + " 0";
+    return Child(exe, mode::kRemind) + "密码错误" + std::to_string(slotValue) + " 0";
 }
 
 std::string About(std::string_view exe, std::string_view aboutText) {
-    return QuotedExe(exe) + " remind  " + Quoted(aboutText) + " 0 关于...";
+    return Child(exe, mode::kRemind) + " " + Quoted(aboutText) + " 0 关于...";
 }
 
 std::string PowerReminder(std::string_view exe, int ibrmts, std::string_view modeName,
@@ -49,7 +62,7 @@ std::string PowerReminder(std::string_view exe, int ibrmts, std::string_view mod
     msg += modeName;
     msg += "\\n\\n";
     msg += sremind;
-    return QuotedExe(exe) + " remind " + Quoted(msg) + " " + Quoted(srmpic) + " 提前提醒 12";
+    return Child(exe, mode::kRemind) + Quoted(msg) + " " + Quoted(srmpic) + " 提前提醒 12";
 }
 
 std::string RestReminder(std::string_view exe, int ibrmts, int irmts, std::string_view sremind,
@@ -58,12 +71,12 @@ std::string RestReminder(std::string_view exe, int ibrmts, int irmts, std::strin
                       std::to_string(irmts) +
                       " 分钟\\n请注意保存文档,休息完毕后,系统会启动音乐通知您!\\n\\n";
     msg += sremind;
-    return QuotedExe(exe) + " remind " + Quoted(msg) + " " + Quoted(srmpic) + " 提前提醒 12";
+    return Child(exe, mode::kRemind) + Quoted(msg) + " " + Quoted(srmpic) + " 提前提醒 12";
 }
 
 std::string Rest(std::string_view exe, int irmts, std::string_view sremind, std::string_view srmpic,
                  std::string_view srunprg) {
-    return QuotedExe(exe) + " rest " + std::to_string(irmts) + " " + Quoted(sremind) + " " +
+    return Child(exe, mode::kRest) + std::to_string(irmts) + " " + Quoted(sremind) + " " +
            Quoted(srmpic) + " " + Quoted(srunprg);
 }
 

@@ -1,6 +1,5 @@
-// The command lines that the tray service builds for its children. Every
-// builder returns the exact text of one row of the program's table of child
-// command lines (UTF-8). `exe` is the executable's full path; builders quote
+// The command lines that the tray service builds for its children, each
+// builder one kind of child, in its exact text (UTF-8). `exe` is the executable's full path; builders quote
 // it. A text put inside double quotes cannot itself hold a double quote (the
 // grammar has no escape), so each " in it becomes the typographic ” and
 // every argument keeps its position.

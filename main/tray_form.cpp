@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "launcher/modes.h"
 #include "main/menu_images.h"
 #include "main/tray_ids.h"
 #include "resources/resource_ids.h"
@@ -275,11 +274,10 @@ void Tfm_main::Command(unsigned id) {
     }
 }
 
-bool CreateTrayForm(AppContext& ctx) {
-    // Lives until the process ends; the message loop ends when it closes.
-    static std::unique_ptr<Tfm_main> form;
-    form = std::make_unique<Tfm_main>(ctx);
-    return form->Open();
+std::unique_ptr<ui::Window> CreateTrayForm(AppContext& ctx) {
+    auto form = std::make_unique<Tfm_main>(ctx);
+    if (!form->Open()) return nullptr;
+    return form;
 }
 
 } // namespace bemo

@@ -17,6 +17,10 @@
 
 namespace bemo {
 
+// The tray service's start: creates the hidden tray form and runs its
+// FormCreate; null when the window could not be created.
+std::unique_ptr<ui::Window> CreateTrayForm(AppContext& ctx);
+
 class Tfm_main final : public ui::Window, private TrayFormPorts {
 public:
     explicit Tfm_main(AppContext& ctx);

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "launcher/modes.h"
+#include "data/slot_values.h"
 #include "platform/text.h"
 #include "ui/window.h"
 #include "windows/builtin_pictures.h"
@@ -14,10 +14,6 @@ namespace bemo {
 
 namespace {
 
-// Slot values of the dialog.
-constexpr int32_t kAccepted = 3;
-constexpr int32_t kRefused = -3;
-constexpr int32_t kCancelled = 4;
 
 enum : int { IDC_LABEL1 = 100, IDC_PASSWORD = 101 };
 
@@ -116,10 +112,10 @@ private:
 
     void OKBtnClick() {
         const std::string typed = win::Narrow(ui::GetText(password_));
-        Finish(ctx_.data->CheckPassword(typed) ? kAccepted : kRefused);
+        Finish(ctx_.data->CheckPassword(typed) ? slot::kAccepted : slot::kRefused);
     }
 
-    void CancelBtnClick() { Finish(kCancelled); }
+    void CancelBtnClick() { Finish(slot::kCancelled); }
 
     // One answer per dialog; the dialog closes after it.
     void Finish(int32_t value) {
@@ -141,7 +137,7 @@ void ShowPasswordDialog(AppContext& ctx, HWND owner) {
     TPasswordDlg dlg(ctx);
     if (!dlg.Make(owner ? owner : ctx.appWindow)) {
         // Without its window no password can be asked: counts as Cancel.
-        ctx.data->WriteSlot(kCancelled);
+        ctx.data->WriteSlot(slot::kCancelled);
         return;
     }
     dlg.ShowModal();

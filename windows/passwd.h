@@ -12,4 +12,7 @@ namespace bemo {
 // from its caption bar). Returns when the dialog has closed.
 void ShowPasswordDialog(AppContext& ctx, HWND owner);
 
+// The password process ("passwd"): the dialog with no owner.
+void RunPasswordDialog(AppContext& ctx);
+
 } // namespace bemo

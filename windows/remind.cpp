@@ -6,7 +6,6 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include "launcher/modes.h"
 #include "picture/picture.h"
 #include "platform/text.h"
 #include "ui/controls.h"

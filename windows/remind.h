@@ -18,6 +18,10 @@ namespace bemo {
 void ShowReminder(AppContext& ctx, HWND owner, std::string_view caption, std::string_view message,
                   std::string_view picture, const CommandLine* args);
 
+// The reminder process ("remind"): the reminder of the command line, shown
+// modally; returns when it has closed.
+void RunReminder(AppContext& ctx);
+
 // The settings dialog's message box: the text with the built-in
 // information picture, no auto-close.
 inline void ShowNotice(AppContext& ctx, HWND owner, std::string_view text) {

@@ -1,6 +1,21 @@
 // The rest window `Tfm_rest` (created by the launcher in mode "rest"):
-// control and command identifiers, for the program and its tests.
+// its start, and its control and command identifiers, for the program and
+// its tests.
 #pragma once
+
+#include <memory>
+
+#include "platform/app.h"
+#include "ui/window.h"
+
+namespace bemo {
+
+// The rest process ("rest"): creates the rest window, which covers the
+// screens and starts the break; null when it could not be created (the
+// reason is shown in an error box).
+std::unique_ptr<ui::Window> CreateRestWindow(AppContext& ctx);
+
+} // namespace bemo
 
 namespace bemo::rest_ids {
 
