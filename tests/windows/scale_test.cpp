@@ -439,9 +439,20 @@ TEST_F(InDesktop, RestWindowDrawsTheClockAtScaleWithTheCountdownOnItsFace) {
     ExpectControlsInside(w, "the rest window");
 
     // The clock's face, found on the screen: the light pixels of its colour.
+    // Drawn for 100 %, its light inside is 109 or 110 pixels across (112
+    // less the ring at its edge) with its centre at (74, 90) of the picture.
+    // The screen is read until it shows that at scale (a window may be
+    // caught halfway through its first paint), or for 5 seconds.
     const double s = c_->dpi / 96.0;
+    const int tolerance = 3;
     RECT face{};
-    ASSERT_TRUE(WaitUntil(
+    auto faceAtScale = [&] {
+        return std::abs(face.right - face.left - 109.5 * s) <= tolerance &&
+               std::abs(face.bottom - face.top - 109.5 * s) <= tolerance &&
+               std::abs((face.left + face.right) / 2.0 - 74 * s) <= tolerance &&
+               std::abs((face.top + face.bottom) / 2.0 - 90 * s) <= tolerance;
+    };
+    WaitUntil(
         [&] {
             const std::vector<DWORD> px = bemo::test::ScreenPixels(ir);
             const int width = ir.right - ir.left;
@@ -452,14 +463,10 @@ TEST_F(InDesktop, RestWindowDrawsTheClockAtScaleWithTheCountdownOnItsFace) {
                 face = RECT{std::min<LONG>(face.left, x), std::min<LONG>(face.top, y),
                             std::max<LONG>(face.right, x + 1), std::max<LONG>(face.bottom, y + 1)};
             }
-            return face.right > face.left;
+            return faceAtScale();
         },
-        5s))
-        << "no clock face on the screen";
-    // Drawn for 100 %, the face's light inside is 109 or 110 pixels across
-    // (112 less the ring at its edge) with its centre at (74, 90) of the
-    // picture.
-    const int tolerance = 3;
+        5s);
+    ASSERT_GT(face.right, face.left) << "no clock face on the screen";
     EXPECT_NEAR(face.right - face.left, 109.5 * s, tolerance) << "face " << Show(face);
     EXPECT_NEAR(face.bottom - face.top, 109.5 * s, tolerance) << "face " << Show(face);
     EXPECT_NEAR((face.left + face.right) / 2.0, 74 * s, tolerance);
@@ -483,7 +490,7 @@ TEST_F(InDesktop, RestWindowDrawsTheClockAtScaleWithTheCountdownOnItsFace) {
                 const double y = cr.top + static_cast<double>(i / width) + 0.5;
                 if (std::hypot(x - cx, y - cy) > radius) ++off;
             }
-            return dark > 20;
+            return dark > 20 && off == 0;
         },
         5s);
     EXPECT_GT(dark, 20) << "no countdown drawn";
