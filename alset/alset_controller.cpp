@@ -83,7 +83,7 @@ void AlsetController::aviewClick() {
     view_.SetSpinValue(AlsetView::kIbrmts, ClampSpin(e->ibrmts));
     view_.SetSpinValue(AlsetView::kIrmts, ClampSpin(e->irmts));
     view_.SetSpinValue(AlsetView::kIwrmts, ClampSpin(e->iwrmts));
-    view_.SetMemoText(StoredToMemo(e->sremind));
+    view_.SetMemoText(ExpandLineBreaks(e->sremind));
 
     // An assignment that changes an editor's text runs its change handler,
     // as a user's edit does; the music preview acts only for 休息, which the
@@ -183,7 +183,7 @@ void AlsetController::ToolButton3Click() {
 void AlsetController::bbsvsetClick() {
     data_.WriteSlot(slot::kSaved);
     view_.SetSaveEnabled(false);
-    const WriteResult r = data_.SaveEntries();
+    const Outcome r = data_.SaveEntries();
     if (!r) {
         // Nothing was saved: the tray service must not reload, and every
         // change stays on the screen for another try.
@@ -214,7 +214,7 @@ void AlsetController::bbpwdClick() {
         view_.Notice(PasswordMessage(v));
         return;
     }
-    const WriteResult r = data_.ChangePassword(view_.PasswordText(1));
+    const Outcome r = data_.ChangePassword(view_.PasswordText(1));
     if (!r) {
         view_.Notice("新密码未能保存:\r\n" + r.error);
         return;

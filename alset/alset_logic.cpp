@@ -18,27 +18,6 @@ std::string MemoToStored(std::string_view memo) {
     return out;
 }
 
-std::string StoredToMemo(std::string_view stored) {
-    std::string out;
-    out.reserve(stored.size());
-    for (size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i] == '\\' && i + 1 < stored.size() && stored[i + 1] == 'n') {
-            out += "\r\n";
-            ++i;
-        } else {
-            out.push_back(stored[i]);
-        }
-    }
-    return out;
-}
-
-size_t Utf8Length(std::string_view utf8) {
-    size_t n = 0;
-    for (const char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 Hms SplitTimeOfDay(double t) {
     constexpr int64_t kDayMs = 86400000;
     int64_t ms = std::llround(t * static_cast<double>(kDayMs));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/values.h"
 #include "launcher/cmdline.h"
 
 namespace bemo {
@@ -21,11 +22,7 @@ namespace bemo {
 // Every CR LF pair becomes the two characters backslash and "n" (how
 // `sremind` is held); nothing is added at the end.
 std::string MemoToStored(std::string_view memo);
-// Every backslash + "n" pair becomes CR LF (how the memo shows `sremind`).
-std::string StoredToMemo(std::string_view stored);
-
-// Number of characters (code points) of a UTF-8 text.
-size_t Utf8Length(std::string_view utf8);
+// The memo shows `sremind` with ExpandLineBreaks (data/values.h).
 
 // A time of day (fraction of a day) as "HH:MM:SS", 24-hour, rounded to the
 // millisecond and then cut to the second. Values outside one day wrap.

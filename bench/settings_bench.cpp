@@ -85,7 +85,7 @@ int main() {
         e->srunprg = i % 8 == 7 ? "C:\\程序\\记事本.exe" : "C:\\音乐\\结束.mp3";
         data.AppendEntry(std::move(e));
     }
-    const bemo::WriteResult first = data.SaveEntries();
+    const bemo::Outcome first = data.SaveEntries();
     if (!first) {
         std::printf("cannot write %s: %s\n", bemo::win::Narrow(ini).c_str(), first.error.c_str());
         return 1;

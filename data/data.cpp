@@ -14,13 +14,6 @@ constexpr char kOpt[] = "OPT";
 constexpr char kEntryPrefix[] = "ALSET";     // sections the load takes, case as written
 constexpr char kEntryWritePrefix[] = "ALSET_"; // sections the save replaces, any case
 
-WriteResult Failure(std::string reason) {
-    WriteResult r;
-    r.ok = false;
-    r.error = std::move(reason);
-    return r;
-}
-
 uint8_t ModeOfWord(const std::string& word) {
     static constexpr const char* kWords[kModeCount] = {"",          "AM_REMIND", "AM_DORMANCY", "AM_WAIT",
                                                        "AM_POWEROFF", "AM_LOGOUT", "AM_REBOOT",   "AM_RUNPRG"};
@@ -106,10 +99,6 @@ bool TdataM::Representable(std::string_view utf8) const {
     return !env_.codec || env_.codec->ToUtf8(env_.codec->FromUtf8(utf8)) == utf8;
 }
 
-namespace {
-double OnMillisecondGrid(double days) { return std::round(days * 86400000.0) / 86400000.0; }
-} // namespace
-
 bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
     edpwd.clear();
     ClearEntries();
@@ -139,8 +128,8 @@ bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
         // The factory password goes to the file; this process keeps an empty
         // password and so accepts any until it loads again.
         doc.SetValue(kOpt, "edpwd", kFactoryStoredPassword);
-        const WriteResult written =
-            env_.file ? env_.file->Replace(doc.Serialize()) : Failure("没有设置文件。");
+        const Outcome written =
+            env_.file ? env_.file->Replace(doc.Serialize()) : Outcome::Failure("没有设置文件。");
         if (!written) {
             ok = false;
             loadError_ = written.error;
@@ -197,17 +186,17 @@ bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
     return ok;
 }
 
-WriteResult TdataM::SaveEntries() {
-    if (!env_.file) return Failure("没有设置文件。");
+Outcome TdataM::SaveEntries() {
+    if (!env_.file) return Outcome::Failure("没有设置文件。");
     const ReadResult read = env_.file->Read();
-    if (read.status == ReadResult::Status::Failed) return Failure(read.error);
+    if (read.status == ReadResult::Status::Failed) return Outcome::Failure(read.error);
     IniDocument doc(read.bytes, LeadBytesOf(env_.codec));
     // Entries that no load could read would go with the erased sections.
     size_t unseen = 0;
     for (const size_t i : UnseenEntrySections(doc))
         if (doc.SectionName(i).substr(0, 6) == kEntryWritePrefix) ++unseen;
     if (unseen > 0)
-        return Failure("设置文件里有 " + std::to_string(unseen) +
+        return Outcome::Failure("设置文件里有 " + std::to_string(unseen) +
                        " 项定时超出了能读入的范围，保存会删除它们，未保存。");
     doc.EraseSectionsWithPrefix(kEntryWritePrefix);
 
@@ -218,9 +207,9 @@ WriteResult TdataM::SaveEntries() {
         auto toFile = [&](std::string_view t) { return doc.Utf8() ? std::string(t) : ToAnsi(t); };
         for (const std::string* t : {&e->sremind, &e->srmpic, &e->srunprg}) {
             if (!doc.Utf8() && !Representable(*t))
-                return Failure("第 " + number + " 项定时的文字含有本机代码页无法保存的字符，未保存。");
+                return Outcome::Failure("第 " + number + " 项定时的文字含有本机代码页无法保存的字符，未保存。");
             if (IniDocument::EncodeLineBreaks(toFile(*t)).size() > IniDocument::kValueBytes)
-                return Failure("第 " + number + " 项定时的文字太长（最多 2047 字节），未保存。");
+                return Outcome::Failure("第 " + number + " 项定时的文字太长（最多 2047 字节），未保存。");
         }
         IniDocument::KeyValues keys;
         keys.reserve(10);
@@ -240,19 +229,19 @@ WriteResult TdataM::SaveEntries() {
     }
     // Every section must stay in the list of names that the load reads.
     if (doc.SectionNamesBytes() > IniDocument::kSectionNamesBytes - 1)
-        return Failure("定时项目太多，设置文件放不下，未保存。");
+        return Outcome::Failure("定时项目太多，设置文件放不下，未保存。");
     return env_.file->Replace(doc.Serialize());
 }
 
-WriteResult TdataM::ChangePassword(std::string_view plain) {
-    if (!env_.file) return Failure("没有设置文件。");
-    if (!Representable(plain)) return Failure("密码含有本机代码页无法保存的字符。");
+Outcome TdataM::ChangePassword(std::string_view plain) {
+    if (!env_.file) return Outcome::Failure("没有设置文件。");
+    if (!Representable(plain)) return Outcome::Failure("密码含有本机代码页无法保存的字符。");
     std::string stored = EncodePassword(plain);
     // The stored form stays on its line however long the password is.
     std::erase_if(stored, [](char c) { return c == '\r' || c == '\n'; });
-    if (stored.size() > IniDocument::kValueBytes) return Failure("密码太长。");
+    if (stored.size() > IniDocument::kValueBytes) return Outcome::Failure("密码太长。");
     const ReadResult read = env_.file->Read();
-    if (read.status == ReadResult::Status::Failed) return Failure(read.error);
+    if (read.status == ReadResult::Status::Failed) return Outcome::Failure(read.error);
     IniDocument doc(read.bytes, LeadBytesOf(env_.codec));
     doc.SetValue(kOpt, "edpwd", stored);
     return env_.file->Replace(doc.Serialize());

@@ -121,10 +121,10 @@ public:
     // is. The file is replaced in one step or, on failure, left as it was.
     // Refused when the file holds entry sections that no load can see, which
     // the save would erase unseen.
-    WriteResult SaveEntries();
+    Outcome SaveEntries();
     // Stores a new settings password (its stored form on one line); nothing
     // else in the file changes, and `edpwd` stays as loaded.
-    WriteResult ChangePassword(std::string_view plain);
+    Outcome ChangePassword(std::string_view plain);
 
     // The stored form of a password given in UTF-8: its bytes in the system
     // code page, scrambled with a fresh key, as Base64 text (with a CR LF

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/outcome.h"
+
 namespace bemo {
 
 // The shared 32-bit result slot that every process of the program opens.
@@ -44,15 +46,6 @@ public:
     virtual uint32_t Below(uint32_t bound) = 0;
 };
 
-// Result of a write to a file: empty error text means success.
-struct WriteResult {
-    bool ok = true;
-    std::string error; // the system's reason, UTF-8
-    explicit operator bool() const { return ok; }
-};
-
-// The one settings file. Writers hand over the whole new content; the
-// implementation replaces the old file atomically (old or new, never less).
 // What a read of the settings file found.
 struct ReadResult {
     enum class Status { Ok, Missing, Failed };
@@ -61,13 +54,15 @@ struct ReadResult {
     std::string error;  // the system's reason when Failed, UTF-8
 };
 
+// The one settings file. Writers hand over the whole new content; the
+// implementation replaces the old file atomically (old or new, never less).
 class FileStore {
 public:
     virtual ~FileStore() = default;
     // Missing when the file does not exist; Failed when it exists but cannot
     // be read (a writer must then leave it alone).
     virtual ReadResult Read() const = 0;
-    virtual WriteResult Replace(std::string_view bytes) = 0;
+    virtual Outcome Replace(std::string_view bytes) = 0;
 };
 
 } // namespace bemo

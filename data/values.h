@@ -41,4 +41,16 @@ double TimeOfDayOf(double dateTime);
 // ASCII letters a to z turned into upper case; every other byte as it is.
 std::string UpperAscii(std::string_view text);
 
+// A day fraction (or date and time) on the clock's millisecond grid: the
+// exact value of its whole milliseconds, so that times computed from each
+// other compare exactly.
+double OnMillisecondGrid(double days);
+
+// Each pair backslash + "n" (how line breaks travel in command lines and
+// the settings file) turned into CR LF, for a window to show.
+std::string ExpandLineBreaks(std::string_view text);
+
+// The number of characters of a UTF-8 text.
+size_t Utf8Length(std::string_view utf8);
+
 } // namespace bemo

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (tray.alList.size() > dialog.alList.size()) std::abort();
     if (!dialog.alList.empty() && dialog.curAl != dialog.alList.back().get()) std::abort();
 
-    const WriteResult saved = dialog.SaveEntries();
+    const Outcome saved = dialog.SaveEntries();
     if (!saved) return 0; // refused: the file holds what it held
     // A save never erases entry sections that the load could not see.
     if (dialog.UnseenEntries() > 0) std::abort();

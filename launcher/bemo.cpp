@@ -13,6 +13,7 @@
 #include "launcher/mode_words.h"
 #include "main/tray_form.h"
 #include "platform/app.h"
+#include "platform/clock.h"
 #include "platform/process.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
@@ -43,23 +44,6 @@ HWND CreateApplicationWindow(HINSTANCE inst) {
     return CreateWindowExW(0, kAppClass, kAppTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0,
                            0, nullptr, nullptr, inst, nullptr);
 }
-
-class SystemClock final : public Clock {
-public:
-    double Now() const override {
-        SYSTEMTIME st;
-        GetLocalTime(&st);
-        FILETIME ft;
-        SystemTimeToFileTime(&st, &ft);
-        ULARGE_INTEGER u;
-        u.LowPart = ft.dwLowDateTime;
-        u.HighPart = ft.dwHighDateTime;
-        // FILETIME counts 100 ns from 1601-01-01; day 0 of ours is 1899-12-30,
-        // 109205 days later.
-        const double days = static_cast<double>(u.QuadPart / 10000ULL) / 86400000.0;
-        return days - 109205.0;
-    }
-};
 
 class SystemRandom final : public RandomSource {
 public:
@@ -146,13 +130,12 @@ int Run(HINSTANCE inst) {
     // The data module with the shared result slot. No process of the
     // program may run without its slot.
     win::SharedSlot slot;
-    std::string slotError;
-    if (!slot.Open(slotError)) {
-        ShowErrorBox(ctx.appWindow, L"无法打开共享数据区 bemoMap:\r\n" + win::Widen(slotError));
+    if (const Outcome opened = slot.Open(); !opened) {
+        ShowErrorBox(ctx.appWindow, L"无法打开共享数据区 bemoMap:\r\n" + win::Widen(opened.error));
         return 2;
     }
     win::SystemAnsiCodec codec;
-    SystemClock clock;
+    win::LocalClock clock;
     SystemRandom random;
     win::SettingsFile file(ctx.exePath);
     DataEnv env;

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "data/values.h"
+
 namespace bemo {
 
 namespace {
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string AsciiUpper(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return AsciiUpper(c); });
-    return out;
-}
 
 constexpr std::string_view kShellName = "EXPLORER.EXE";
 
@@ -21,7 +15,7 @@ constexpr std::string_view kShellName = "EXPLORER.EXE";
 
 std::string UpperFileName(std::string_view path) {
     const size_t cut = path.find_last_of("\\/");
-    return AsciiUpper(cut == std::string_view::npos ? path : path.substr(cut + 1));
+    return UpperAscii(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
 std::vector<uint32_t> SelectProcessesToClose(const std::vector<ProcessRecord>& firstSnapshot,

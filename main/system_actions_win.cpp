@@ -5,10 +5,10 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
-#include <cwchar>
 #include <string>
 
 #include "platform/app.h"
+#include "platform/handles.h"
 #include "platform/process.h"
 #include "platform/text.h"
 
@@ -16,20 +16,14 @@ namespace bemo::win {
 
 namespace {
 
-// What the actions ignore on purpose: the system's answer to a start or a
-// power request. Nothing is reported to the user.
-template <typename T>
-void Ignore(T) {}
-
 std::vector<ProcessRecord> ProcessSnapshot() {
     std::vector<ProcessRecord> out;
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0);
-    if (snap == INVALID_HANDLE_VALUE) return out;
+    const FileHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0));
+    if (!snap) return out;
     PROCESSENTRY32W pe{};
     pe.dwSize = sizeof pe;
-    for (BOOL ok = Process32FirstW(snap, &pe); ok; ok = Process32NextW(snap, &pe))
+    for (BOOL ok = Process32FirstW(snap.Get(), &pe); ok; ok = Process32NextW(snap.Get(), &pe))
         out.push_back({pe.th32ProcessID, pe.th32ParentProcessID, Narrow(pe.szExeFile)});
-    CloseHandle(snap);
     return out;
 }
 
@@ -40,35 +34,18 @@ void EnsureCom() {
     Ignore(started);
 }
 
-// The system's text for a COM result, or its code in hexadecimal.
-std::wstring HResultText(HRESULT hr) {
-    wchar_t* buf = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-    std::wstring text = n && buf ? std::wstring(buf, n) : std::wstring();
-    if (buf) LocalFree(buf);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
-        text.pop_back();
-    wchar_t code[16];
-    swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
-    return text.empty() ? std::wstring(L"错误 ") + code : text + L" (" + code + L")";
-}
-
 } // namespace
 
 bool EnableShutdownPrivilege() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+    KernelHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Put())) return false;
     TOKEN_PRIVILEGES privileges{};
     privileges.PrivilegeCount = 1;
     privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    bool enabled = LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid) &&
-                   AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+    const bool adjusted = LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid) &&
+                          AdjustTokenPrivileges(token.Get(), FALSE, &privileges, 0, nullptr, nullptr);
     // The call succeeds without enabling a privilege the token lacks.
-    enabled = enabled && GetLastError() != ERROR_NOT_ALL_ASSIGNED;
-    CloseHandle(token);
-    return enabled;
+    return adjusted && GetLastError() != ERROR_NOT_ALL_ASSIGNED;
 }
 
 void WinSystemActions::TimedShutdown() { Ignore(StartDetached(kTimedShutdownLine)); }
@@ -112,19 +89,16 @@ void WinSystemActions::CloseAllWindows() {
     const std::vector<ProcessRecord> first = ProcessSnapshot();
     const std::vector<ProcessRecord> second = ProcessSnapshot();
     for (uint32_t pid : SelectProcessesToClose(first, second, GetCurrentProcessId())) {
-        if (HANDLE p = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) {
-            Ignore(TerminateProcess(p, 0));
-            CloseHandle(p);
-        }
+        if (const KernelHandle p(OpenProcess(PROCESS_TERMINATE, FALSE, pid)); p) Ignore(TerminateProcess(p.Get(), 0));
     }
 }
 
 void WinSystemActions::ShowDesktop() {
     EnsureCom();
     CLSID clsid;
-    IDispatch* shell = nullptr;
+    ComPtr<IDispatch> shell;
     HRESULT hr = CLSIDFromProgID(L"Shell.Application", &clsid);
-    if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, reinterpret_cast<void**>(&shell));
+    if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, shell.PutVoid());
     std::wstring reason;
     if (SUCCEEDED(hr)) {
         wchar_t method[] = L"ToggleDesktop";
@@ -149,9 +123,8 @@ void WinSystemActions::ShowDesktop() {
             SysFreeString(exception.bstrDescription);
             SysFreeString(exception.bstrHelpFile);
         }
-        shell->Release();
     }
-    if (FAILED(hr)) ShowErrorBox(owner_, reason.empty() ? HResultText(hr) : reason);
+    if (FAILED(hr)) ShowErrorBox(owner_, reason.empty() ? Widen(ErrorText(static_cast<unsigned long>(hr))) : reason);
 }
 
 } // namespace bemo::win

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data/slot_values.h"
+#include "data/values.h"
 #include "launcher/cmdlines.h"
 
 namespace bemo {
@@ -14,10 +15,6 @@ namespace {
 
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kMsPerDay = 86400000.0;
-
-// Times of day that the tick computes are kept on the millisecond grid of
-// the clock, so a window start compares exactly with the tick time it names.
-double OnMillisecondGrid(double dayFraction) { return std::round(dayFraction * kMsPerDay) / kMsPerDay; }
 
 int64_t DateOf(double dateTime) { return static_cast<int64_t>(std::floor(dateTime)); }
 

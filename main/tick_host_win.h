@@ -24,9 +24,4 @@ private:
     int waits_ = 0;
 };
 
-// Local date and time of a SYSTEMTIME as days since 30 December 1899, and
-// its time of day alone, both exact to the millisecond grid.
-double DayTime(const SYSTEMTIME& st);
-double TimeOfDay(const SYSTEMTIME& st);
-
 } // namespace bemo::win

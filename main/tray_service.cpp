@@ -13,15 +13,15 @@ TrayService::TrayService(TdataM& data, std::string exePath, TrayFormPorts& form,
       tick_(data, exe_, host, actions) {}
 
 void TrayService::FormCreate() {
-    // 1. The icon of the running service.
+    // The icon of the running service.
     form_.ShowIcon(0);
-    // 2. The active schedule.
+    // The active schedule.
     LoadActiveSchedule();
-    // 3./4. No taskbar button, no size.
+    // No taskbar button, no size.
     form_.HideApplication();
-    // 5. A clear slot.
+    // A clear slot.
     data_.WriteSlot(slot::kClear);
-    // 6. The scheduler tick.
+    // The scheduler tick.
     SetTimer1Interval();
     SetTimer1Enabled(true);
 }

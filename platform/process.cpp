@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "launcher/guard.h"
+#include "platform/handles.h"
 #include "platform/text.h"
 
 namespace bemo::win {
@@ -19,21 +20,18 @@ SharedSlot::~SharedSlot() {
     if (view_) UnmapViewOfFile(const_cast<int32_t*>(view_));
 }
 
-bool SharedSlot::Open(std::string& error) {
+Outcome SharedSlot::Open() {
     HANDLE h = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(int32_t), kSlotName);
-    if (!h) {
-        error = ErrorText(GetLastError());
-        return false;
-    }
+    if (!h) return Outcome::Failure(ErrorText(GetLastError()));
     void* v = MapViewOfFile(h, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(int32_t));
     if (!v) {
-        error = ErrorText(GetLastError());
+        const Outcome failed = Outcome::Failure(ErrorText(GetLastError()));
         CloseHandle(h);
-        return false;
+        return failed;
     }
     mapping_ = h;
     view_ = static_cast<volatile int32_t*>(v);
-    return true;
+    return Outcome::Success();
 }
 
 int32_t SharedSlot::Read() const { return view_ ? *view_ : 0; }
@@ -120,9 +118,8 @@ bool RunAndWait(std::string_view commandLine) {
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE,
                         CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &si, &pi))
         return false;
-    WaitAnsweringSentMessages(pi.hProcess, INFINITE);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    const KernelHandle process(pi.hProcess), thread(pi.hThread);
+    WaitAnsweringSentMessages(process.Get(), INFINITE);
     return true;
 }
 
@@ -135,8 +132,7 @@ bool StartDetached(std::string_view commandLine) {
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    const KernelHandle process(pi.hProcess), thread(pi.hThread);
     return true;
 }
 

@@ -18,9 +18,9 @@ public:
     SharedSlot(const SharedSlot&) = delete;
     SharedSlot& operator=(const SharedSlot&) = delete;
 
-    // Creates or opens the block and maps its view; false (with the system's
-    // reason in `error`) when there is no slot.
-    bool Open(std::string& error);
+    // Creates or opens the block and maps its view; fails (with the
+    // system's reason) when there is no slot.
+    Outcome Open();
     int32_t Read() const override;
     int32_t Write(int32_t value) override;
 

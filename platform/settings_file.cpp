@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/handles.h"
 #include "platform/text.h"
 
 namespace bemo::win {
@@ -19,9 +20,10 @@ SettingsFile SettingsFile::AtPath(const std::string& path) {
 
 ReadResult SettingsFile::Read() const {
     ReadResult r;
-    HANDLE h = CreateFileW(Widen(path_).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
+    FileHandle file(CreateFileW(Widen(path_).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         const DWORD err = GetLastError();
         if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) return r; // Missing
         r.status = ReadResult::Status::Failed;
@@ -29,7 +31,7 @@ ReadResult SettingsFile::Read() const {
         return r;
     }
     LARGE_INTEGER size{};
-    bool ok = GetFileSizeEx(h, &size) != FALSE;
+    bool ok = GetFileSizeEx(file.Get(), &size) != FALSE;
     DWORD err = ok ? 0 : GetLastError();
     if (ok && size.QuadPart >= (1LL << 31)) {
         ok = false;
@@ -38,13 +40,13 @@ ReadResult SettingsFile::Read() const {
     if (ok && size.QuadPart > 0) {
         r.bytes.resize(static_cast<size_t>(size.QuadPart));
         DWORD got = 0;
-        if (!ReadFile(h, r.bytes.data(), static_cast<DWORD>(r.bytes.size()), &got, nullptr)) {
+        if (!ReadFile(file.Get(), r.bytes.data(), static_cast<DWORD>(r.bytes.size()), &got, nullptr)) {
             ok = false;
             err = GetLastError();
         }
         r.bytes.resize(got);
     }
-    CloseHandle(h);
+    file.Reset();
     if (!ok) {
         r.bytes.clear();
         r.status = ReadResult::Status::Failed;
@@ -55,45 +57,36 @@ ReadResult SettingsFile::Read() const {
     return r;
 }
 
-WriteResult SettingsFile::Replace(std::string_view bytes) {
-    WriteResult result;
+Outcome SettingsFile::Replace(std::string_view bytes) {
     const std::wstring target = Widen(path_);
     // A read-only settings file stays as it is: the user made it so.
     const DWORD attrs = GetFileAttributesW(target.c_str());
-    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY)) {
-        result.ok = false;
-        result.error = ErrorText(ERROR_ACCESS_DENIED);
-        return result;
-    }
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY))
+        return Outcome::Failure(ErrorText(ERROR_ACCESS_DENIED));
     const std::wstring temp = target + L".new";
-    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        result.ok = false;
-        result.error = ErrorText(GetLastError());
-        return result;
-    }
+    FileHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return Outcome::Failure(ErrorText(GetLastError()));
     DWORD written = 0;
-    BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    BOOL ok = WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     DWORD err = ok ? 0 : GetLastError();
     if (ok && written != bytes.size()) {
         ok = FALSE;
         err = ERROR_HANDLE_DISK_FULL;
     }
-    if (ok && !FlushFileBuffers(h)) {
+    if (ok && !FlushFileBuffers(file.Get())) {
         ok = FALSE;
         err = GetLastError();
     }
-    CloseHandle(h);
+    file.Reset(); // closed before it is moved over the old file
     if (ok && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ok = FALSE;
         err = GetLastError();
     }
     if (!ok) {
         DeleteFileW(temp.c_str());
-        result.ok = false;
-        result.error = ErrorText(err);
+        return Outcome::Failure(ErrorText(err));
     }
-    return result;
+    return Outcome::Success();
 }
 
 } // namespace bemo::win

@@ -17,7 +17,7 @@ public:
     ReadResult Read() const override;
     // Writes the new content beside the old file, flushes it, and moves it
     // over the old one in one step. On failure the old file is untouched.
-    WriteResult Replace(std::string_view bytes) override;
+    Outcome Replace(std::string_view bytes) override;
 
     const std::string& Path() const { return path_; }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 namespace bemo::win {
 
 std::wstring Widen(std::string_view utf8) {
@@ -51,7 +53,12 @@ std::string ErrorText(unsigned long code) {
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
                              text.back() == L'.'))
         text.pop_back();
-    if (text.empty()) text = L"error " + std::to_wstring(code);
+    if (text.empty()) {
+        // No text for it: the code itself, in hexadecimal for a COM result.
+        wchar_t number[16];
+        swprintf(number, 16, code & 0x80000000UL ? L"0x%08lX" : L"%lu", code);
+        text = std::wstring(L"错误 ") + number;
+    }
     return Narrow(text);
 }
 

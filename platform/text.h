@@ -19,7 +19,8 @@ public:
     bool IsLeadByte(unsigned char b) const override;
 };
 
-// The system's message for an error code, UTF-8, without trailing line break.
+// The system's message for an error code or a COM result (HRESULT), UTF-8,
+// without trailing line break; "错误" and the code when the system has none.
 std::string ErrorText(unsigned long code);
 
 } // namespace bemo::win

@@ -1,6 +1,6 @@
 // Small controls the program's forms share beyond the system's own: a
-// panel that hands its children's notifications to its parent, owner-drawn
-// labels (centred, unwrapped, transparent) and link labels.
+// panel that hands its children's notifications to its parent and
+// owner-drawn labels (centred, unwrapped, transparent).
 #pragma once
 
 #include <windows.h>

@@ -4,28 +4,7 @@
 
 namespace bemo {
 
-std::string ExpandLineBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out += "\r\n";
-            ++i;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
-size_t CharCount(std::string_view utf8) {
-    size_t n = 0;
-    for (char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-bool IsNoFile(std::string_view path) { return CharCount(path) <= 3; }
+bool IsNoFile(std::string_view path) { return Utf8Length(path) <= 3; }
 
 std::optional<int32_t> ParseDecimal(std::string_view text) {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };

@@ -1,6 +1,5 @@
-// Rules of the notification windows that need no window: texts with
-// backslash-n line breaks, "no file" paths, decimal arguments, and the
-// reminder's fill-in from its arguments.
+// Rules of the notification windows that need no window: "no file" paths,
+// decimal arguments, and the reminder's fill-in from its arguments.
 #pragma once
 
 #include <cstdint>
@@ -8,15 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "data/values.h"
 #include "launcher/cmdline.h"
 
 namespace bemo {
-
-// Every two-character sequence backslash + "n" becomes CR LF.
-std::string ExpandLineBreaks(std::string_view text);
-
-// Number of characters (code points) of a UTF-8 text.
-size_t CharCount(std::string_view utf8);
 
 // A picture or music path of 3 characters or fewer stands for no file
 // (callers pass "0").

@@ -25,12 +25,12 @@ TEST(AlsetText, MemoLineBreaksTravelAsBackslashN) {
     for (const Case& c : {Case{"a\r\nb", "a\\nb"}, Case{"a\r\nb\r\n", "a\\nb\\n"}, Case{"", ""},
                           Case{"一\r\n\r\n二", "一\\n\\n二"}, Case{"no breaks", "no breaks"}}) {
         EXPECT_EQ(MemoToStored(c.memo), c.stored) << c.memo;
-        EXPECT_EQ(StoredToMemo(c.stored), c.memo) << c.stored;
+        EXPECT_EQ(ExpandLineBreaks(c.stored), c.memo) << c.stored;
     }
     // A lone LF or CR is no line break pair; a backslash before another
     // letter stays.
     EXPECT_EQ(MemoToStored("a\nb\rc"), "a\nb\rc");
-    EXPECT_EQ(StoredToMemo("c:\\temp\\x"), "c:\\temp\\x");
+    EXPECT_EQ(ExpandLineBreaks("c:\\temp\\x"), "c:\\temp\\x");
 }
 
 TEST(AlsetText, ListTimesAreTwoDigitHoursMinutesSeconds) {

@@ -125,10 +125,7 @@ void WriteFixture(const Sandbox& box, bool allModes = false) {
 // The shared result slot, held by this process for its whole run.
 bemo::win::SharedSlot& Slot() {
     static bemo::win::SharedSlot slot;
-    static bool opened = [] {
-        std::string error;
-        return slot.Open(error);
-    }();
+    static bool opened = [] { return slot.Open().ok; }();
     EXPECT_TRUE(opened);
     return slot;
 }

@@ -377,7 +377,7 @@ TEST(SaveEntriesTest, RefusalsLeaveTheFileAsItWas) {
         TdataM data(env);
         for (int i = 0; i < c.entries; ++i)
             data.AppendEntry(Entry(AM_WAIT, 0, 0, 0, 0, 0, 0, c.text ? c.text : longText.c_str(), "0", ""));
-        const WriteResult r = data.SaveEntries();
+        const Outcome r = data.SaveEntries();
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.error.empty());
         EXPECT_EQ(b.file.content, before);
@@ -397,7 +397,7 @@ TEST(SaveEntriesTest, EntriesBeyondTheListedSectionsAreNeverErased) {
     ASSERT_EQ(data.alList.size(), 1589u);
     EXPECT_EQ(data.UnseenEntries(), 2000u - 1589u);
     data.DeleteEntry(0);
-    const WriteResult r = data.SaveEntries();
+    const Outcome r = data.SaveEntries();
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("411"), std::string::npos) << r.error;
     EXPECT_EQ(b.file.content, file);
@@ -546,7 +546,7 @@ TEST(PasswordTest, ChangeRefusedLeavesTheFile) {
     b.file.content = before;
     b.file.refuseWrites = true;
     TdataM data(b.Env());
-    const WriteResult r = data.ChangePassword("new");
+    const Outcome r = data.ChangePassword("new");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, b.file.reason);
     EXPECT_EQ(b.file.content, before);

@@ -88,16 +88,11 @@ public:
         }
         return r;
     }
-    WriteResult Replace(std::string_view bytes) override {
-        WriteResult r;
-        if (refuseWrites) {
-            r.ok = false;
-            r.error = reason;
-            return r;
-        }
+    Outcome Replace(std::string_view bytes) override {
+        if (refuseWrites) return Outcome::Failure(reason);
         content = std::string(bytes);
         ++replaced;
-        return r;
+        return Outcome::Success();
     }
 };
 

@@ -250,7 +250,7 @@ TEST(SettingsFileWinTest, GbkFileLoadsSavesAndReloads) {
     TdataM data(b.Env());
     ASSERT_TRUE(data.LoadSettings(true, false));
     data.alList[1]->sremind = "第一行\r\n第二行";
-    const WriteResult saved = data.SaveEntries();
+    const Outcome saved = data.SaveEntries();
     ASSERT_TRUE(saved.ok) << saved.error;
     EXPECT_FALSE(Exists(b.folder.File(L"bemo.ini.new")));
     const std::string after = ReadBytes(b.Ini());
@@ -306,10 +306,10 @@ void ExpectWritersRefused(WinBench& b) {
     ASSERT_EQ(data.alList.size(), 1u);
     EXPECT_EQ(data.alList[0]->mode, AM_WAIT);
 
-    const WriteResult saved = data.SaveEntries();
+    const Outcome saved = data.SaveEntries();
     EXPECT_FALSE(saved.ok);
     EXPECT_FALSE(saved.error.empty());
-    const WriteResult changed = data.ChangePassword("new");
+    const Outcome changed = data.ChangePassword("new");
     EXPECT_FALSE(changed.ok);
     EXPECT_FALSE(changed.error.empty());
     EXPECT_EQ(ReadBytes(b.Ini()), kNoPasswordFile);

@@ -59,10 +59,7 @@ std::string IniValue(const Sandbox& box, const char* section, const char* key) {
 // The shared result slot, opened like any process of the program.
 int32_t SlotValue() {
     static bemo::win::SharedSlot slot;
-    static const bool opened = [] {
-        std::string error;
-        return slot.Open(error);
-    }();
+    static const bool opened = [] { return slot.Open().ok; }();
     EXPECT_TRUE(opened);
     return opened ? slot.Read() : INT32_MIN;
 }

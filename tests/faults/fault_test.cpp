@@ -126,10 +126,7 @@ std::string EntriesFile(int count) {
 // written by the processes under test stay readable after they ended.
 bemo::win::SharedSlot& Slot() {
     static bemo::win::SharedSlot slot;
-    static bool opened = [] {
-        std::string error;
-        return slot.Open(error);
-    }();
+    static bool opened = [] { return slot.Open().ok; }();
     EXPECT_TRUE(opened);
     return slot;
 }

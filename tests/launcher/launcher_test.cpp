@@ -91,8 +91,8 @@ TEST(ModeWords, FirstArgumentTooLongForTheGuardNameRefusesToStart) {
 
 TEST(ResultSlot, SharedAcrossProcesses) {
     bemo::win::SharedSlot slot;
-    std::string error;
-    ASSERT_TRUE(slot.Open(error)) << error;
+    const bemo::Outcome opened = slot.Open();
+    ASSERT_TRUE(opened) << opened.error;
     EXPECT_EQ(slot.Read(), 0) << "a new block reads 0";
     EXPECT_EQ(slot.Write(5), 0);
     EXPECT_EQ(slot.Write(-3), 5) << "Write returns the previous value";
@@ -109,8 +109,8 @@ TEST(ResultSlot, SharedAcrossProcesses) {
 
 TEST(RunAndWait, WaitsForAChildInAFolderWithSpaces) {
     bemo::win::SharedSlot slot;
-    std::string error;
-    ASSERT_TRUE(slot.Open(error)) << error;
+    const bemo::Outcome opened = slot.Open();
+    ASSERT_TRUE(opened) << opened.error;
     Sandbox box(L"dir with spaces");
     const std::wstring tool = box.Dir() + L"slot tool.exe";
     ASSERT_TRUE(CopyFileW(SlotTool().c_str(), tool.c_str(), FALSE));

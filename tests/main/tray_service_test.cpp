@@ -48,7 +48,7 @@ public:
         }
         return r;
     }
-    bemo::WriteResult Replace(std::string_view bytes) override {
+    bemo::Outcome Replace(std::string_view bytes) override {
         content = std::string(bytes);
         return {};
     }

@@ -391,8 +391,8 @@ TEST(TrayService, AStaleSlotAndARefusedRestWindowNeverShutDown) {
     Tray tray(box);
     ASSERT_TRUE(tray.Form());
     bemo::win::SharedSlot slot;
-    std::string error;
-    ASSERT_TRUE(slot.Open(error)) << error;
+    const bemo::Outcome opened = slot.Open();
+    ASSERT_TRUE(opened) << opened.error;
     slot.Write(12);
     // The tray clears the slot before it starts its rest window.
     EXPECT_TRUE(WaitUntil([&] { return slot.Read() == 0; }, 20s)) << slot.Read();

@@ -10,9 +10,8 @@
 
 int main(int argc, char** argv) {
     bemo::win::SharedSlot slot;
-    std::string error;
-    if (!slot.Open(error)) {
-        std::fprintf(stderr, "no slot: %s\n", error.c_str());
+    if (const bemo::Outcome opened = slot.Open(); !opened) {
+        std::fprintf(stderr, "no slot: %s\n", opened.error.c_str());
         return 100;
     }
     if (argc >= 3 && std::strcmp(argv[1], "write") == 0) return slot.Write(std::atoi(argv[2]));

@@ -69,10 +69,7 @@ std::string StoredForm(const std::wstring& plain, uint8_t key) {
 // the processes under test stay readable after they ended.
 bemo::win::SharedSlot& Slot() {
     static bemo::win::SharedSlot slot;
-    static bool open = [] {
-        std::string error;
-        return slot.Open(error);
-    }();
+    static bool open = [] { return slot.Open().ok; }();
     EXPECT_TRUE(open);
     return slot;
 }
