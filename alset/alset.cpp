@@ -368,8 +368,10 @@ private:
         SendMessageW(c_[pctr], TCM_SETITEMSIZE, 0, MAKELPARAM(0, Scale(kTabHeight)));
 
         HIMAGELIST old = images_;
-        images_ = ImageListOf(
-            LoadImageStrip(ctx_.instance, IDG_ALSET_IMAGES, IDG_STRIP_ALPHA, kImageSize, Dpi()));
+        // ImageList1 from the drawing of the nearest scale at or above the form's.
+        const int scale = static_cast<int>(ui::PictureScaleFor(kImageSize, Dpi()));
+        images_ = ImageListOf(LoadImageStrip(ctx_.instance, IDG_ALSET_IMAGES + scale,
+                                             IDG_ALSET_IMAGES + IDG_STRIP_ALPHA + scale, Scale(kImageSize)));
         SendMessageW(c_[aview], LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_));
         for (int i = 0; i < kColumnCount; ++i)
             SendMessageW(c_[aview], LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), Scale(kColumns[i].width));

@@ -4,12 +4,17 @@
 
 #include "picture/picture.h"
 #include "resources/resource_ids.h"
+#include "ui/layout.h"
 
 namespace bemo {
 
 std::vector<HBITMAP> LoadMenuImages(HINSTANCE inst, int designSize, UINT dpi) {
     std::vector<HBITMAP> out;
-    for (const Raster& image : LoadImageStrip(inst, IDG_MENU_IMAGES, IDG_STRIP_ALPHA, designSize, dpi)) {
+    // The drawing of the nearest scale at or above the DPI's.
+    const int scale = static_cast<int>(ui::PictureScaleFor(designSize, dpi));
+    const int size = ui::ScaleToDpi(designSize, dpi);
+    for (const Raster& image :
+         LoadImageStrip(inst, IDG_MENU_IMAGES + scale, IDG_MENU_IMAGES + IDG_STRIP_ALPHA + scale, size)) {
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof bi.bmiHeader;
         bi.bmiHeader.biWidth = image.width;

@@ -7,7 +7,6 @@
 
 #include "picture/decode.h"
 #include "platform/text.h"
-#include "ui/layout.h"
 
 namespace bemo {
 namespace {
@@ -577,15 +576,13 @@ bool GifResource(HMODULE module, int id, Raster& out, std::string& error) {
 
 } // namespace
 
-std::vector<Raster> LoadImageStrip(HMODULE module, int firstId, int alphaOffset, int designSize, UINT dpi,
-                                   std::string* error) {
-    const int index = static_cast<int>(ui::PictureScaleFor(designSize, dpi));
+std::vector<Raster> LoadImageStrip(HMODULE module, int colourId, int alphaId, int size, std::string* error) {
     Raster colour, alpha;
     std::string err;
     std::vector<Raster> images;
-    if (GifResource(module, firstId + index, colour, err) && GifResource(module, firstId + alphaOffset + index, alpha, err)) {
-        images = CutStrip(CombineAlpha(colour, alpha), ui::ScaleToDpi(designSize, dpi));
-        if (images.empty()) err = "程序中的图片资源 " + std::to_string(firstId + index) + " 无效";
+    if (GifResource(module, colourId, colour, err) && GifResource(module, alphaId, alpha, err)) {
+        images = CutStrip(CombineAlpha(colour, alpha), size);
+        if (images.empty()) err = "程序中的图片资源 " + std::to_string(colourId) + " 无效";
     }
     if (images.empty() && error) *error = err;
     return images;

@@ -73,14 +73,11 @@ private:
     mutable int scaledHeight_ = 0;
 };
 
-// The images of a built-in strip for a display of `dpi`: each strip is
-// drawn for every picture scale (kPictureScales), as two GIF resources of
-// `module` per scale: the colours at firstId + scale index, the alpha as
-// grey levels at firstId + alphaOffset + scale index. The images come as
-// pictures of designSize at `dpi`, cut from the drawing of the nearest
-// scale at or above it. Empty on failure.
-std::vector<Raster> LoadImageStrip(HMODULE module, int firstId, int alphaOffset, int designSize, UINT dpi,
-                                   std::string* error = nullptr);
+// The images of a built-in strip: square images side by side, stored as two
+// GIF resources of `module` (the colours at `colourId`, the alpha as grey
+// levels at `alphaId`), as size x size pictures (resampled when the strip
+// holds them at another size). Empty on failure.
+std::vector<Raster> LoadImageStrip(HMODULE module, int colourId, int alphaId, int size, std::string* error = nullptr);
 // An image list of the pictures (all of one square size), alpha kept.
 // nullptr when there are none; the caller destroys it (ImageList_Destroy).
 HIMAGELIST ImageListOf(const std::vector<Raster>& images);

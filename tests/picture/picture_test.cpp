@@ -18,6 +18,7 @@
 #include "picture/raster.h"
 #include "platform/text.h"
 #include "resources/resource_ids.h"
+#include "ui/layout.h"
 
 namespace bemo {
 
@@ -440,8 +441,11 @@ TEST_F(ProgramResources, ImageStripsAtEveryScaleKeepAlphaInImageLists) {
         for (UINT dpi : {96u, 110u, 120u, 144u, 168u, 192u}) {
             SCOPED_TRACE(::testing::Message() << "strip " << c.firstId << " at " << dpi);
             const int size = MulDiv(16, static_cast<int>(dpi), 96);
+            // The drawing of the nearest scale at or above the DPI's.
+            const int scale = static_cast<int>(ui::PictureScaleFor(16, dpi));
             std::string error;
-            const std::vector<Raster> images = LoadImageStrip(module_, c.firstId, IDG_STRIP_ALPHA, 16, dpi, &error);
+            const std::vector<Raster> images =
+                LoadImageStrip(module_, c.firstId + scale, c.firstId + IDG_STRIP_ALPHA + scale, size, &error);
             ASSERT_EQ(images.size(), static_cast<size_t>(c.count)) << error;
             int clear = 0, partial = 0, opaque = 0;
             for (const Raster& image : images) {
@@ -465,7 +469,7 @@ TEST_F(ProgramResources, ImageStripsAtEveryScaleKeepAlphaInImageLists) {
         }
     }
     std::string error;
-    EXPECT_TRUE(LoadImageStrip(module_, 9990, IDG_STRIP_ALPHA, 16, 96, &error).empty());
+    EXPECT_TRUE(LoadImageStrip(module_, 9990, 9990 + IDG_STRIP_ALPHA, 16, &error).empty());
     EXPECT_FALSE(error.empty());
 }
 
