@@ -5,6 +5,7 @@ bemo_test(windows_logic_tests
 bemo_test(windows_tests
   SOURCES
     windows/windows_test.cpp
+    support/desktop.cpp
     support/process_helpers.cpp
   LIBS bemo_win
   ARGS "$<TARGET_FILE:bemo>"
