@@ -37,7 +37,12 @@ constexpr int kFormX = 152, kFormY = 122, kClientW = 685, kClientH = 494;
 constexpr int kTabHeight = 20;
 // First page: the list above, the editor panel, the toolbar panel below.
 constexpr int kListH = 256, kEditorH = 158, kToolPanelH = 56;
+// On a screen too small for the design the list gives way, down to this
+// height (its header and a few rows).
+constexpr int kListMinH = 100;
 constexpr int kToolButtonW = 91, kToolButtonH = 37;
+// The images of ImageList1: 16 x 16 design pixels.
+constexpr int kImageSize = 16;
 
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr wchar_t kRunValue[] = L"zedororo";
@@ -115,7 +120,8 @@ const ui::ControlSpec kDesign[kControlCount] = {
     {ui::kPanelClass, id::kTabSheet3, nullptr, 4, 24, 677, 466, kPage, WS_EX_CONTROLPARENT},
     // First page.
     {WC_LISTVIEWW, id::kAview, L"", 0, 0, 677, kListH,
-     WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE, nullptr, TabSheet1},
+     WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS, WS_EX_CLIENTEDGE,
+     nullptr, TabSheet1},
     {ui::kPanelClass, id::kEditorPanel, nullptr, 0, kListH, 677, kEditorH, WS_VISIBLE, WS_EX_CONTROLPARENT, nullptr,
      TabSheet1},
     {ui::kPanelClass, id::kToolPanel, nullptr, 0, kListH + kEditorH, 677, kToolPanelH, WS_VISIBLE,
@@ -292,28 +298,35 @@ public:
         : ctx_(ctx), system_(ctx.exePath), controller_(*ctx.data, *this, system_, ctx.args) {}
 
     ~Tfm_alset() override {
+        Destroy();
         if (tick_) DeleteObject(tick_);
         if (images_) ImageList_Destroy(images_);
+        for (HICON icon : icons_)
+            if (icon) DestroyIcon(icon);
     }
 
     bool Make() {
-        HICON big = static_cast<HICON>(LoadImageW(ctx_.instance, MAKEINTRESOURCEW(IDI_ALSET), IMAGE_ICON, 32, 32, 0));
-        if (!Create(ctx_.instance, L"Tfm_alset", L"青禾定时设置", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
-                    WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kFormX, kFormY, kClientW, kClientH, nullptr, big))
-            return false;
-        if (big) SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-        if (HICON small = static_cast<HICON>(
-                LoadImageW(ctx_.instance, MAKEINTRESOURCEW(IDI_ALSET), IMAGE_ICON, 16, 16, 0)))
-            SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-        c_ = ui::CreateControls(Handle(), kDesign, kFormFont);
+        ui::FormSpec form;
+        form.className = L"Tfm_alset";
+        form.caption = L"青禾定时设置";
+        form.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+        form.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+        form.x = kFormX;
+        form.y = kFormY;
+        form.clientW = kClientW;
+        form.clientH = kClientH;
+        form.give = kListH - kListMinH;
+        if (!Create(ctx_.instance, form)) return false;
+        c_ = ui::CreateControls(Handle(), kDesign, kFormFont, Dpi());
         for (HWND h : c_)
             if (!h) return false;
-        images_ = LoadImageStrip(ctx_.instance, IDB_ALSET_IMAGES, 16);
         SetupPageControl();
         SetupList();
         SetupEditors();
         SetupToolBar();
-        SetupPages();
+        // Tab meets the controls as a reader does.
+        for (size_t container : {EditorPanel, TabSheet2, TabSheet3}) ui::SortChildrenInReadingOrder(c_[container]);
+        LayOut();
         if (!g_keyHook) g_keyHook = SetWindowsHookExW(WH_GETMESSAGE, KeyHookProc, nullptr, GetCurrentThreadId());
         g_dialogRoots.push_back(Handle());
         return true;
@@ -330,6 +343,7 @@ public:
         if (!Handle()) return false;
         ShowWindow(Handle(), SW_SHOWNORMAL);
         SetForegroundWindow(Handle());
+        SetFocus(FirstEditor());
         return true;
     }
 
@@ -337,21 +351,68 @@ private:
     // -----------------------------------------------------------------------
     // Set-up.
     void SetupPageControl() {
-        SendMessageW(c_[pctr], TCM_SETITEMSIZE, 0, MAKELPARAM(0, ui::Scale(kTabHeight)));
         for (size_t p : {TabSheet1, TabSheet2, TabSheet3})
             SetWindowPos(c_[p], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+
+    // Everything that depends on the DPI: the design's places and fonts,
+    // the page control, the list's columns, the image list, the toolbar and
+    // the check marks; the list gives way when the window was made lower
+    // than the design for a small screen.
+    void LayOut() override {
+        ui::LayOutControls(c_, kDesign, kFormFont, Dpi());
+        RECT client;
+        GetClientRect(Handle(), &client);
+        SetWindowPos(c_[pctr], nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+        listGive_ = std::max(0, Scale(kClientH) - static_cast<int>(client.bottom));
+        SendMessageW(c_[pctr], TCM_SETITEMSIZE, 0, MAKELPARAM(0, Scale(kTabHeight)));
+
+        HIMAGELIST old = images_;
+        // ImageList1 from the drawing of the nearest scale at or above the form's.
+        const int scale = static_cast<int>(ui::PictureScaleFor(kImageSize, Dpi()));
+        images_ = ImageListOf(LoadImageStrip(ctx_.instance, IDG_ALSET_IMAGES + scale,
+                                             IDG_ALSET_IMAGES + IDG_STRIP_ALPHA + scale, Scale(kImageSize)));
+        SendMessageW(c_[aview], LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_));
+        for (int i = 0; i < kColumnCount; ++i)
+            SendMessageW(c_[aview], LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), Scale(kColumns[i].width));
+        LayOutToolBar();
+        if (old) ImageList_Destroy(old);
+
+        for (size_t l : {labMode, labDtm1, labDtm2, labIbrmts, labirmts, labiwrmts, labSrmpic, labsrun, labSremind,
+                         labmplay, Label4, labPwd0, labPwd1, labPwd2})
+            ui::FitLabelWidth(c_[l]);
+        HBITMAP oldTick = tick_;
+        tick_ = ui::CreateCheckMarkBitmap(Dpi());
+        for (size_t b : {bbstop, bbpwd}) SendMessageW(c_[b], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(tick_));
+        if (oldTick) DeleteObject(oldTick);
+        SetIcons();
+        if (placed_) PlacePages();
+    }
+
+    // The window's icons at the sizes of its DPI: the 16-colour drawing of
+    // the settings icon made for that size.
+    void SetIcons() {
+        const int sizes[2] = {ui::SystemMetric(SM_CXICON, Dpi()), ui::SystemMetric(SM_CXSMICON, Dpi())};
+        const WPARAM kinds[2] = {ICON_BIG, ICON_SMALL};
+        for (int i = 0; i < 2; ++i) {
+            HICON icon = static_cast<HICON>(
+                LoadImageW(ctx_.instance, MAKEINTRESOURCEW(IDI_ALSET), IMAGE_ICON, sizes[i], sizes[i], 0));
+            if (!icon) continue;
+            SendMessageW(Handle(), WM_SETICON, kinds[i], reinterpret_cast<LPARAM>(icon));
+            if (icons_[i]) DestroyIcon(icons_[i]);
+            icons_[i] = icon;
+        }
     }
 
     void SetupList() {
         HWND lv = c_[aview];
         SendMessageW(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                      LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
-        if (images_) SendMessageW(lv, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_));
         for (int i = 0; i < kColumnCount; ++i) {
             LVCOLUMNW col{};
             col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
             col.pszText = const_cast<wchar_t*>(kColumns[i].caption);
-            col.cx = ui::Scale(kColumns[i].width);
+            col.cx = Scale(kColumns[i].width);
             col.iSubItem = i;
             SendMessageW(lv, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&col));
         }
@@ -370,9 +431,6 @@ private:
             SendMessageW(c_[s], UDM_SETPOS32, 0, 60);
         }
         for (size_t e : {ibrmts, irmts, iwrmts, edstopm}) SendMessageW(c_[e], EM_LIMITTEXT, kSpinMaxChars, 0);
-        for (size_t l : {labMode, labDtm1, labDtm2, labIbrmts, labirmts, labiwrmts, labSrmpic, labsrun, labSremind,
-                         labmplay, Label4, labPwd0, labPwd1, labPwd2})
-            ui::FitLabelWidth(c_[l]);
         ApplyDesignLayout();
         EnablePlayer();
     }
@@ -380,13 +438,11 @@ private:
     void SetupToolBar() {
         HWND tb = c_[ToolBar1];
         SendMessageW(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-        SendMessageW(tb, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
-        if (images_) SendMessageW(tb, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
         std::vector<TBBUTTON> buttons;
         for (const ToolSpec& t : kTools) {
             TBBUTTON b{};
             if (t.command == 0) {
-                b.iBitmap = ui::Scale(t.image);
+                b.iBitmap = Scale(t.image);
                 b.fsStyle = BTNS_SEP;
             } else {
                 b.iBitmap = t.image;
@@ -398,14 +454,24 @@ private:
             buttons.push_back(b);
         }
         SendMessageW(tb, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
-        SendMessageW(tb, TB_SETBUTTONWIDTH, 0, MAKELPARAM(ui::Scale(kToolButtonW), ui::Scale(kToolButtonW)));
-        SendMessageW(tb, TB_SETBUTTONSIZE, 0, MAKELPARAM(ui::Scale(kToolButtonW), ui::Scale(kToolButtonH)));
-        SendMessageW(tb, TB_AUTOSIZE, 0, 0);
     }
 
-    void SetupPages() {
-        tick_ = ui::CreateCheckMarkBitmap();
-        for (size_t b : {bbstop, bbpwd}) SendMessageW(c_[b], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(tick_));
+    // The toolbar's images, separators and buttons at the form's DPI.
+    void LayOutToolBar() {
+        HWND tb = c_[ToolBar1];
+        SendMessageW(tb, TB_SETBITMAPSIZE, 0, MAKELPARAM(Scale(kImageSize), Scale(kImageSize)));
+        SendMessageW(tb, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
+        for (size_t i = 0; i < std::size(kTools); ++i) {
+            if (kTools[i].command != 0) continue;
+            TBBUTTONINFOW info{};
+            info.cbSize = sizeof info;
+            info.dwMask = TBIF_BYINDEX | TBIF_SIZE;
+            info.cx = static_cast<WORD>(Scale(kTools[i].image));
+            SendMessageW(tb, TB_SETBUTTONINFOW, i, reinterpret_cast<LPARAM>(&info));
+        }
+        SendMessageW(tb, TB_SETBUTTONWIDTH, 0, MAKELPARAM(Scale(kToolButtonW), Scale(kToolButtonW)));
+        SendMessageW(tb, TB_SETBUTTONSIZE, 0, MAKELPARAM(Scale(kToolButtonW), Scale(kToolButtonH)));
+        SendMessageW(tb, TB_AUTOSIZE, 0, 0);
     }
 
     // -----------------------------------------------------------------------
@@ -416,17 +482,20 @@ private:
         if (TabCount() > 0) {
             SendMessageW(c_[pctr], TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
         } else {
-            InflateRect(&r, -ui::Scale(4), -ui::Scale(4));
+            InflateRect(&r, -Scale(4), -Scale(4));
         }
         for (size_t p : {TabSheet1, TabSheet2, TabSheet3})
             SetWindowPos(c_[p], HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
-        // The toolbar panel keeps to the bottom of the first page.
+        // The toolbar panel keeps to the bottom of the first page; the list
+        // is lower by what the window had to give on a small screen.
         const int h = r.bottom - r.top;
-        SetWindowPos(c_[ToolPanel], nullptr, 0, h - ui::Scale(kToolPanelH), r.right - r.left, ui::Scale(kToolPanelH),
+        const int listH = Scale(kListH) - listGive_;
+        SetWindowPos(c_[ToolPanel], nullptr, 0, h - Scale(kToolPanelH), r.right - r.left, Scale(kToolPanelH),
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        SetWindowPos(c_[aview], nullptr, 0, 0, r.right - r.left, ui::Scale(kListH), SWP_NOZORDER | SWP_NOACTIVATE);
-        SetWindowPos(c_[EditorPanel], nullptr, 0, ui::Scale(kListH), r.right - r.left, ui::Scale(kEditorH),
+        SetWindowPos(c_[aview], nullptr, 0, 0, r.right - r.left, listH, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(c_[EditorPanel], nullptr, 0, listH, r.right - r.left, Scale(kEditorH),
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        placed_ = true;
     }
 
     int TabCount() const { return static_cast<int>(SendMessageW(c_[pctr], TCM_GETITEMCOUNT, 0, 0)); }
@@ -730,7 +799,7 @@ private:
         DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
         if (pushed) OffsetRect(&r, 1, 1);
         const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-        const int u = ui::Scale(4);
+        const int u = Scale(4);
         const COLORREF ink = disabled ? GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0);
         HBRUSH brush = CreateSolidBrush(disabled ? GetSysColor(COLOR_GRAYTEXT) : RGB(0, 128, 0));
         HPEN pen = CreatePen(PS_SOLID, 1, ink);
@@ -751,7 +820,7 @@ private:
             break;
         default: { // a small clock face
             SelectObject(dc, GetStockObject(WHITE_BRUSH));
-            const int rr = std::min(r.right - r.left, r.bottom - r.top) / 2 - ui::Scale(3);
+            const int rr = std::min(r.right - r.left, r.bottom - r.top) / 2 - Scale(3);
             Ellipse(dc, cx - rr, cy - rr, cx + rr + 1, cy + rr + 1);
             MoveToEx(dc, cx, cy, nullptr);
             LineTo(dc, cx, cy - rr + 2);
@@ -802,6 +871,17 @@ private:
             }
             break;
         }
+        case WM_ACTIVATE:
+            // As a dialog box does: the control that had the keyboard gets
+            // it back when the window is active again (after a notice, an
+            // error box, the clock pop-up or another program).
+            if (LOWORD(wp) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+                break;
+            }
+            RestoreFocus();
+            return 0;
         case DM_GETDEFID:
             // The 确认 of the page shown; the first page has none.
             if (activePage_ == kPagePause) return MAKELRESULT(id::kBbstop, DC_HASDEFID);
@@ -821,6 +901,20 @@ private:
             break;
         }
         return Default(msg, wp, lp);
+    }
+
+    // The first editor of the page shown: where the keyboard starts.
+    HWND FirstEditor() const {
+        if (activePage_ == kPagePause) return c_[edstopm];
+        if (activePage_ == kPagePassword) return c_[edpwd0];
+        return c_[mode];
+    }
+
+    void RestoreFocus() {
+        HWND f = lastFocus_;
+        if (!f || !IsWindow(f) || !IsChild(Handle(), f) || !IsWindowVisible(f) || !IsWindowEnabled(f))
+            f = FirstEditor();
+        SetFocus(f);
     }
 
     bool OnCommand(int cmd, int code) {
@@ -892,6 +986,10 @@ private:
     std::vector<HWND> c_;
     HIMAGELIST images_ = nullptr;
     HBITMAP tick_ = nullptr;
+    HICON icons_[2] = {nullptr, nullptr}; // large, small
+    HWND lastFocus_ = nullptr;
+    int listGive_ = 0;    // pixels the list gives way on a small screen
+    bool placed_ = false; // the pages have their places
     Picture picture_;
     win::MediaPlayer player_;
     std::unique_ptr<ClockPopup> clock_;

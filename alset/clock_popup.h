@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "alset/clock_logic.h"
 #include "ui/window.h"
 
@@ -19,6 +21,7 @@ public:
 
 private:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    void LayOut() override;
     void Paint(HDC dc);
     RECT Face() const;
     bool OnFace(LPARAM lp) const;
@@ -27,6 +30,8 @@ private:
     void SyncHalf();
 
     HWND editor_ = nullptr;
+    ui::FontSpec font_{L"", 0};
+    std::vector<HWND> controls_;
     HWND am_ = nullptr;
     HWND pm_ = nullptr;
     ClockTime time_;

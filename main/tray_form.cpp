@@ -16,7 +16,8 @@ namespace {
 constexpr UINT WM_APP_TRAYICON = WM_APP + 1;
 constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT_PTR kTimer2 = 2;
-// Owner-drawn menu items: image size, padding and where the text starts.
+// Owner-drawn menu items: image size, padding and where the text starts, in
+// design pixels.
 constexpr int kMenuImage = 16;
 constexpr int kMenuPad = 8;
 constexpr int kMenuTextLeft = kMenuImage + 14;
@@ -80,7 +81,9 @@ bool Tfm_main::Open() {
 }
 
 void Tfm_main::BuildMenu() {
-    menuImages_ = LoadImageStrip(ctx_.instance, IDB_MENU_IMAGES);
+    // The menu opens on the tray window's monitor, drawn for its DPI.
+    menuDpi_ = ui::WindowDpi(Handle());
+    menuImages_ = LoadMenuImages(ctx_.instance, kMenuImage, menuDpi_);
     PopupMenu1 = CreatePopupMenu();
     UINT pos = 0;
     for (size_t i = 0; i < std::size(kMenu); ++i) {
@@ -122,8 +125,9 @@ void Tfm_main::MeasureMenuItem(MEASUREITEMSTRUCT& mis) {
     GetTextExtentPoint32W(dc, item.caption, lstrlenW(item.caption), &text);
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
-    mis.itemWidth = static_cast<UINT>(kMenuTextLeft + text.cx + kMenuPad);
-    mis.itemHeight = static_cast<UINT>(std::max<LONG>(text.cy, kMenuImage) + kMenuPad);
+    mis.itemWidth = static_cast<UINT>(ui::Scale(kMenuTextLeft + kMenuPad, menuDpi_) + text.cx);
+    mis.itemHeight = static_cast<UINT>(std::max<LONG>(text.cy, ui::Scale(kMenuImage, menuDpi_)) +
+                                       ui::Scale(kMenuPad, menuDpi_));
 }
 
 void Tfm_main::DrawMenuItem(const DRAWITEMSTRUCT& dis) {
@@ -138,8 +142,9 @@ void Tfm_main::DrawMenuItem(const DRAWITEMSTRUCT& dis) {
         HDC mem = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(mem, menuImages_[static_cast<size_t>(item.image)]);
         const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        const int y = r.top + (r.bottom - r.top - kMenuImage) / 2;
-        AlphaBlend(dc, r.left + kMenuPad / 2 + 2, y, kMenuImage, kMenuImage, mem, 0, 0, kMenuImage, kMenuImage,
+        const int image = ui::Scale(kMenuImage, menuDpi_);
+        const int y = r.top + (r.bottom - r.top - image) / 2;
+        AlphaBlend(dc, r.left + ui::Scale(kMenuPad / 2 + 2, menuDpi_), y, image, image, mem, 0, 0, image, image,
                    blend);
         SelectObject(mem, old);
         DeleteDC(mem);
@@ -148,7 +153,7 @@ void Tfm_main::DrawMenuItem(const DRAWITEMSTRUCT& dis) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(grayed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     RECT tr = r;
-    tr.left += kMenuTextLeft;
+    tr.left += ui::Scale(kMenuTextLeft, menuDpi_);
     const UINT prefix = (dis.itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0;
     DrawTextW(dc, item.caption, -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | prefix);
     SelectObject(dc, oldFont);

@@ -57,6 +57,7 @@ private:
     bool ownIcons_[2] = {};
     HMENU PopupMenu1 = nullptr;
     std::vector<HBITMAP> menuImages_;
+    UINT menuDpi_ = 96; // the DPI the menu's images and spacing are drawn for
     HFONT menuFont_ = nullptr;
 };
 

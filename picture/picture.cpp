@@ -16,12 +16,9 @@ using win::Widen;
 
 constexpr DWORD kMaxFileBytes = 256u * 1024 * 1024;
 
-int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-    if (screen) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
+// A metafile's size, kept in millimetres, is given in pixels at 100 % (96
+// DPI); the windows scale it as they scale their designs.
+constexpr int kMetafileDpi = 96;
 
 std::string OpenError(std::string_view path, DWORD code) {
     return "不能打开图片文件 \"" + std::string(path) + "\": " + ErrorText(code);
@@ -424,7 +421,7 @@ bool Picture::LoadEmfFile(const std::wstring& path, std::string& error) {
         error = "EMF 图元文件已损坏, 无法读取";
         return false;
     }
-    const int dpi = ScreenDpi();
+    const int dpi = kMetafileDpi;
     // The frame is in 0.01 mm and includes its right and bottom edges.
     int w = MulDiv(h.rclFrame.right - h.rclFrame.left, dpi, 2540);
     int hgt = MulDiv(h.rclFrame.bottom - h.rclFrame.top, dpi, 2540);
@@ -446,7 +443,7 @@ bool Picture::LoadEmfFile(const std::wstring& path, std::string& error) {
 bool Picture::LoadWmf(std::string_view bytes, std::string& error) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     size_t size = bytes.size();
-    const int dpi = ScreenDpi();
+    const int dpi = kMetafileDpi;
     int w = 0, h = 0;
     METAFILEPICT mfp{};
     const METAFILEPICT* pict = nullptr;
@@ -563,23 +560,55 @@ HICON Picture::CreateIcon(int size) const {
     return icon;
 }
 
-HIMAGELIST ImageListFromStrip(HBITMAP strip, int imageSize) {
-    BITMAP bm{};
-    if (!strip || imageSize <= 0 || !GetObjectW(strip, sizeof bm, &bm)) return nullptr;
-    const int count = bm.bmWidth / imageSize;
-    HIMAGELIST list = count > 0 ? ImageList_Create(imageSize, imageSize, ILC_COLOR32, count, 0) : nullptr;
-    if (list && ImageList_Add(list, strip, nullptr) < 0) {
-        ImageList_Destroy(list);
-        list = nullptr;
+namespace {
+
+// One GIF resource of the module, decoded.
+bool GifResource(HMODULE module, int id, Raster& out, std::string& error) {
+    HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(id), RT_RCDATA);
+    HGLOBAL mem = res ? LoadResource(module, res) : nullptr;
+    const void* data = mem ? LockResource(mem) : nullptr;
+    if (!data) {
+        error = "程序中的图片资源 " + std::to_string(id) + " 无法读取: " + ErrorText(GetLastError());
+        return false;
     }
-    return list;
+    return DecodeGif(static_cast<const uint8_t*>(data), SizeofResource(module, res), out, error);
 }
 
-HIMAGELIST LoadImageStrip(HINSTANCE module, int bitmapId, int imageSize) {
-    HBITMAP strip = static_cast<HBITMAP>(
-        LoadImageW(module, MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    HIMAGELIST list = ImageListFromStrip(strip, imageSize);
-    if (strip) DeleteObject(strip);
+} // namespace
+
+std::vector<Raster> LoadImageStrip(HMODULE module, int colourId, int alphaId, int size, std::string* error) {
+    Raster colour, alpha;
+    std::string err;
+    std::vector<Raster> images;
+    if (GifResource(module, colourId, colour, err) && GifResource(module, alphaId, alpha, err)) {
+        images = CutStrip(CombineAlpha(colour, alpha), size);
+        if (images.empty()) err = "程序中的图片资源 " + std::to_string(colourId) + " 无效";
+    }
+    if (images.empty() && error) *error = err;
+    return images;
+}
+
+HIMAGELIST ImageListOf(const std::vector<Raster>& images) {
+    if (images.empty()) return nullptr;
+    const int size = images.front().width;
+    HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32, static_cast<int>(images.size()), 0);
+    if (!list) return nullptr;
+    for (const Raster& image : images) {
+        if (image.width != size || image.height != size) continue;
+        // Image lists take straight alpha, as icons do.
+        void* bits = nullptr;
+        HBITMAP bmp = CreateDib(size, size, &bits);
+        if (!bmp) continue;
+        auto* px = static_cast<uint32_t*>(bits);
+        for (size_t i = 0; i < image.pixels.size(); ++i) {
+            const uint32_t p = image.pixels[i];
+            const uint32_t a = p >> 24;
+            auto un = [a](uint32_t c) { return a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
+            px[i] = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+        }
+        ImageList_Add(list, bmp, nullptr);
+        DeleteObject(bmp);
+    }
     return list;
 }
 

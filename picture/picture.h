@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "picture/raster.h"
 
@@ -36,7 +37,7 @@ public:
     void Clear();
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
     bool IsMetafile() const { return metafile_ != nullptr; }
-    // Size in pixels; metafiles at the screen's resolution.
+    // Size in pixels; metafiles in pixels at 100 % (96 DPI).
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The pixels of a raster picture (premultiplied); empty for metafiles.
@@ -72,11 +73,13 @@ private:
     mutable int scaledHeight_ = 0;
 };
 
-// An image list of imageSize x imageSize images with alpha from a strip
-// bitmap resource (32-bit, straight alpha, images side by side).
-// nullptr on failure; the caller destroys it (ImageList_Destroy).
-HIMAGELIST LoadImageStrip(HINSTANCE module, int bitmapId, int imageSize);
-// The same from a strip bitmap the caller holds (and still owns).
-HIMAGELIST ImageListFromStrip(HBITMAP strip, int imageSize);
+// The images of a built-in strip: square images side by side, stored as two
+// GIF resources of `module` (the colours at `colourId`, the alpha as grey
+// levels at `alphaId`), as size x size pictures (resampled when the strip
+// holds them at another size). Empty on failure.
+std::vector<Raster> LoadImageStrip(HMODULE module, int colourId, int alphaId, int size, std::string* error = nullptr);
+// An image list of the pictures (all of one square size), alpha kept.
+// nullptr when there are none; the caller destroys it (ImageList_Destroy).
+HIMAGELIST ImageListOf(const std::vector<Raster>& images);
 
 } // namespace bemo

@@ -17,14 +17,15 @@ bemo_wine_env() {
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
 
-# Starts a private Xvfb unless one of ours already runs; sets DISPLAY.
-# The caller stops it with bemo_stop_xvfb.
+# Starts a private Xvfb unless one of ours already runs; sets DISPLAY. The
+# screen is 1280 x 800, or the size given (the tests put desktops of up to
+# 2560 x 1440 on it). The caller stops it with bemo_stop_xvfb.
 BEMO_XVFB_PID=""
 bemo_start_xvfb() {
-    local n
+    local n size="${1:-1280x800}"
     for n in $(seq 91 120); do
         if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+            Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
             BEMO_XVFB_PID=$!
             local i
             for i in $(seq 1 100); do

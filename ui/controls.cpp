@@ -246,8 +246,8 @@ void GrowLabel(HWND label, bool height) {
 void FitLabelWidth(HWND label) { GrowLabel(label, false); }
 void FitLabelToText(HWND label) { GrowLabel(label, true); }
 
-HBITMAP CreateCheckMarkBitmap() {
-    const int s = Scale(16);
+HBITMAP CreateCheckMarkBitmap(UINT dpi) {
+    const int s = Scale(16, dpi);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bmp = CreateCompatibleBitmap(screen, s, s);
@@ -260,7 +260,7 @@ HBITMAP CreateCheckMarkBitmap() {
     HGDIOBJ old = SelectObject(dc, bmp);
     RECT r{0, 0, s, s};
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-    HPEN pen = CreatePen(PS_SOLID, std::max(2, Scale(3)), RGB(0, 128, 0));
+    HPEN pen = CreatePen(PS_SOLID, std::max(2, Scale(3, dpi)), RGB(0, 128, 0));
     HGDIOBJ oldPen = SelectObject(dc, pen);
     MoveToEx(dc, s * 2 / 16, s * 8 / 16, nullptr);
     LineTo(dc, s * 6 / 16, s * 12 / 16);

@@ -61,9 +61,9 @@ void FitLabelToText(HWND label);
 // Answers for a transparent plain STATIC in WM_CTLCOLORSTATIC.
 HBRUSH TransparentLabelColors(HDC dc, COLORREF textColor = CLR_INVALID);
 
-// The green check mark of OK buttons: a 16 x 16 (scaled) bitmap on the
-// button face colour, for BM_SETIMAGE. The caller deletes it.
-HBITMAP CreateCheckMarkBitmap();
+// The green check mark of OK buttons: a bitmap of 16 x 16 design pixels at
+// `dpi` on the button face colour, for BM_SETIMAGE. The caller deletes it.
+HBITMAP CreateCheckMarkBitmap(UINT dpi);
 
 // A form-relative rectangle of a control, in the form's client coordinates.
 RECT RectInParent(HWND control);

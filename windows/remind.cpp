@@ -55,16 +55,18 @@ public:
 
     bool Make(HWND owner, std::string_view caption) {
         const std::wstring title = caption.empty() ? L"提醒" : win::Widen(caption);
-        if (!Create(ctx_.instance, L"Tfm_remind", title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                    WS_EX_DLGMODALFRAME | WS_EX_TOPMOST | WS_EX_CONTROLPARENT, CW_USEDEFAULT, CW_USEDEFAULT,
-                    kClientW, kClientH, owner))
-            return false;
-        c_ = ui::CreateControls(Handle(), kDesign, kFormFont);
+        ui::FormSpec form;
+        form.className = L"Tfm_remind";
+        form.caption = title.c_str();
+        form.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        form.exStyle = WS_EX_DLGMODALFRAME | WS_EX_TOPMOST | WS_EX_CONTROLPARENT;
+        form.clientW = kClientW;
+        form.clientH = kClientH;
+        form.owner = owner;
+        if (!Create(ctx_.instance, form)) return false;
+        c_ = ui::CreateControls(Handle(), kDesign, kFormFont, Dpi());
         ui::SetText(c_[Label1], std::wstring(L"青禾: ") + kWebAddress + L" ");
-        ui::FitLabelToText(c_[Label1]);
-        // The OK kind of button: a check mark beside its text.
-        checkMark_ = ui::CreateCheckMarkBitmap();
-        if (checkMark_) SendMessageW(c_[bbok], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(checkMark_));
+        LayOut();
         return true;
     }
 
@@ -77,17 +79,8 @@ public:
         }
         // A picture that cannot be read still leaves the message readable,
         // beside the information icon.
-        const bool info = plan.infoIcon || !picture_.LoadFile(plan.pictureFile);
-        if (info) {
-            // imgpic narrows to the icon's width; the message area widens.
-            SetWindowPos(c_[imgpic], nullptr, 0, 0, ui::Scale(kInfoW), ui::Scale(kPanelH),
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            SetWindowPos(c_[labms], nullptr, ui::Scale(kInfoW), 0, ui::Scale(kPanelW - kInfoW), ui::Scale(kPanelH),
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-            ui::SetPicture(c_[imgpic], &InfoPicture());
-        } else {
-            ui::SetPicture(c_[imgpic], &picture_);
-        }
+        info_ = plan.infoIcon || !picture_.LoadFile(plan.pictureFile);
+        LayOut();
         ui::SetLabelText(c_[labms], win::Widen(plan.text));
 
         ui::CenterOnVirtualDesktop(Handle());
@@ -98,6 +91,32 @@ public:
     }
 
 private:
+    // The design at the window's DPI, with the information icon or the
+    // caller's picture, which fits itself into imgpic.
+    void LayOut() override {
+        ui::LayOutControls(c_, kDesign, kFormFont, Dpi());
+        // Bevel1 is drawn as a single line along its top edge: an etched
+        // line as high as the system's edges.
+        SetWindowPos(c_[Bevel1], nullptr, 0, 0, Scale(kPanelW), ui::SystemMetric(SM_CYEDGE, Dpi()),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ui::FitLabelToText(c_[Label1]);
+        // The OK kind of button: a check mark beside its text.
+        HBITMAP old = checkMark_;
+        checkMark_ = ui::CreateCheckMarkBitmap(Dpi());
+        SendMessageW(c_[bbok], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(checkMark_));
+        if (old) DeleteObject(old);
+        if (info_) {
+            // imgpic narrows to the icon's width; the message area widens.
+            SetWindowPos(c_[imgpic], nullptr, 0, 0, Scale(kInfoW), Scale(kPanelH),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(c_[labms], nullptr, Scale(kInfoW), 0, Scale(kPanelW - kInfoW), Scale(kPanelH),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            ui::SetPicture(c_[imgpic], &InfoPicture(Dpi()));
+        } else {
+            ui::SetPicture(c_[imgpic], &picture_);
+        }
+    }
+
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         switch (msg) {
         case WM_COMMAND:
@@ -170,6 +189,7 @@ private:
     Picture picture_;
     AutoCloseCounter counter_{0};
     HBITMAP checkMark_ = nullptr;
+    bool info_ = false; // the information icon instead of a picture file
 };
 
 } // namespace
