@@ -792,6 +792,13 @@ private:
     // -----------------------------------------------------------------------
     // Owner-drawn buttons: the player's three and the clock buttons.
     void DrawButton(const DRAWITEMSTRUCT& d) {
+        switch (d.CtlID) {
+        case id::kMplayPlay: ui::DrawMediaButton(d, ui::MediaGlyph::Play, 4, Dpi()); return;
+        case id::kMplayPause: ui::DrawMediaButton(d, ui::MediaGlyph::Pause, 4, Dpi()); return;
+        case id::kMplayStop: ui::DrawMediaButton(d, ui::MediaGlyph::Stop, 4, Dpi()); return;
+        default: break;
+        }
+        // A clock button: a small clock face.
         HDC dc = d.hDC;
         RECT r = d.rcItem;
         const bool pushed = d.itemState & ODS_SELECTED;
@@ -799,26 +806,12 @@ private:
         DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
         if (pushed) OffsetRect(&r, 1, 1);
         const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-        const int u = Scale(4);
         const COLORREF ink = disabled ? GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0);
         HBRUSH brush = CreateSolidBrush(disabled ? GetSysColor(COLOR_GRAYTEXT) : RGB(0, 128, 0));
         HPEN pen = CreatePen(PS_SOLID, 1, ink);
         HGDIOBJ oldBrush = SelectObject(dc, brush);
         HGDIOBJ oldPen = SelectObject(dc, pen);
-        switch (d.CtlID) {
-        case id::kMplayPlay: {
-            POINT tri[] = {{cx - u, cy - u - 1}, {cx - u, cy + u + 1}, {cx + u, cy}};
-            Polygon(dc, tri, 3);
-            break;
-        }
-        case id::kMplayPause:
-            Rectangle(dc, cx - u, cy - u, cx - u / 3, cy + u + 1);
-            Rectangle(dc, cx + u / 3, cy - u, cx + u, cy + u + 1);
-            break;
-        case id::kMplayStop:
-            Rectangle(dc, cx - u, cy - u, cx + u, cy + u);
-            break;
-        default: { // a small clock face
+        {
             SelectObject(dc, GetStockObject(WHITE_BRUSH));
             const int rr = std::min(r.right - r.left, r.bottom - r.top) / 2 - Scale(3);
             Ellipse(dc, cx - rr, cy - rr, cx + rr + 1, cy + rr + 1);
@@ -826,8 +819,6 @@ private:
             LineTo(dc, cx, cy - rr + 2);
             MoveToEx(dc, cx, cy, nullptr);
             LineTo(dc, cx + rr / 2 + 1, cy);
-            break;
-        }
         }
         SelectObject(dc, oldPen);
         SelectObject(dc, oldBrush);

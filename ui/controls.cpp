@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "picture/picture.h"
+#include "platform/handles.h"
 #include "ui/window.h"
 
 namespace bemo::ui {
@@ -276,6 +277,41 @@ HBRUSH TransparentLabelColors(HDC dc, COLORREF textColor) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, textColor == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : textColor);
     return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+}
+
+void DrawMediaButton(const DRAWITEMSTRUCT& item, MediaGlyph glyph, int radius, UINT dpi) {
+    RECT rc = item.rcItem;
+    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    DrawFrameControl(item.hDC, &rc, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+    const int cx = (rc.left + rc.right) / 2 + (pushed ? 1 : 0);
+    const int cy = (rc.top + rc.bottom) / 2 + (pushed ? 1 : 0);
+    const int r = Scale(radius, dpi);
+    const COLORREF color = disabled                     ? GetSysColor(COLOR_GRAYTEXT)
+                           : glyph == MediaGlyph::Play  ? RGB(0, 128, 0)
+                           : glyph == MediaGlyph::Pause ? RGB(0, 0, 128)
+                                                        : RGB(128, 0, 0);
+    const win::BrushHandle brush(CreateSolidBrush(color));
+    {
+        const win::Selection useBrush(item.hDC, brush.Get());
+        const win::Selection usePen(item.hDC, GetStockObject(NULL_PEN));
+        switch (glyph) {
+        case MediaGlyph::Play: {
+            const POINT tri[3] = {{cx - r / 2 - 1, cy - r}, {cx - r / 2 - 1, cy + r}, {cx + r - 1, cy}};
+            Polygon(item.hDC, tri, 3);
+            break;
+        }
+        case MediaGlyph::Pause:
+            Rectangle(item.hDC, cx - r, cy - r, cx - r / 3 + 1, cy + r + 1);
+            Rectangle(item.hDC, cx + r / 3, cy - r, cx + r + 1, cy + r + 1);
+            break;
+        case MediaGlyph::Stop: Rectangle(item.hDC, cx - r + 1, cy - r + 1, cx + r, cy + r); break;
+        }
+    }
+    if (item.itemState & ODS_FOCUS) {
+        InflateRect(&rc, -3, -3);
+        DrawFocusRect(item.hDC, &rc);
+    }
 }
 
 } // namespace bemo::ui

@@ -68,4 +68,11 @@ HBITMAP CreateCheckMarkBitmap(UINT dpi);
 // A form-relative rectangle of a control, in the form's client coordinates.
 RECT RectInParent(HWND control);
 
+// The glyphs of a media player's owner-drawn buttons, drawn the one way
+// every window of the program draws them: a push button face with a green
+// triangle (play), blue bars (pause) or a red square (stop), grey while the
+// button is disabled, `radius` design pixels from the middle at `dpi`.
+enum class MediaGlyph { Play, Pause, Stop };
+void DrawMediaButton(const DRAWITEMSTRUCT& item, MediaGlyph glyph, int radius, UINT dpi);
+
 } // namespace bemo::ui
