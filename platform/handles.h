@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <utility>
 
 namespace bemo::win {
@@ -72,6 +74,11 @@ struct Icon {
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { DestroyIcon(h); }
 };
+struct ImageList {
+    using Handle = HIMAGELIST;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ImageList_Destroy(h); }
+};
 struct Menu {
     using Handle = HMENU;
     static Handle Invalid() { return nullptr; }
@@ -103,6 +110,7 @@ using PenHandle = Owned<traits::Gdi<HPEN>>;
 using RegionHandle = Owned<traits::Gdi<HRGN>>;
 using MemoryDc = Owned<traits::Dc>;
 using IconHandle = Owned<traits::Icon>;
+using ImageListHandle = Owned<traits::ImageList>;
 using MenuHandle = Owned<traits::Menu>;
 using KeyHandle = Owned<traits::Key>;
 using HookHandle = Owned<traits::Hook>;
