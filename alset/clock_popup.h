@@ -15,6 +15,9 @@ namespace bemo {
 
 class ClockPopup final : public ui::Window {
 public:
+    ClockPopup() = default;
+    ~ClockPopup() override;
+
     // Opens the pop-up for `editor` (a time editor), owned by `owner`.
     bool Open(HINSTANCE inst, HWND owner, HWND editor, const ui::FontSpec& font);
     HWND Editor() const { return editor_; }
@@ -39,5 +42,9 @@ private:
     bool dragHour_ = false;
     bool dragMinute_ = false;
 };
+
+// The face of a time editor's clock button (owner-drawn): a push button
+// with a small clock, grey while disabled, at `dpi`.
+void DrawClockButton(const DRAWITEMSTRUCT& item, UINT dpi);
 
 } // namespace bemo
