@@ -203,10 +203,8 @@ void ClockPopup::Paint(HDC target) {
 LRESULT ClockPopup::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(Handle(), &ps);
-        Paint(dc);
-        EndPaint(Handle(), &ps);
+        const win::PaintDc dc(Handle());
+        Paint(dc.Get());
         return 0;
     }
     case WM_LBUTTONDOWN:

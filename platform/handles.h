@@ -132,6 +132,22 @@ private:
     HDC dc_;
 };
 
+// The DC of BeginPaint for one WM_PAINT, ended with EndPaint.
+class PaintDc {
+public:
+    explicit PaintDc(HWND w) : w_(w), dc_(BeginPaint(w, &ps_)) {}
+    ~PaintDc() { EndPaint(w_, &ps_); }
+    PaintDc(const PaintDc&) = delete;
+    PaintDc& operator=(const PaintDc&) = delete;
+    HDC Get() const { return dc_; }
+    const PAINTSTRUCT& Paint() const { return ps_; }
+
+private:
+    HWND w_;
+    PAINTSTRUCT ps_{};
+    HDC dc_;
+};
+
 // An object selected into a DC for a scope; the one selected before comes
 // back when the scope ends.
 class Selection {
