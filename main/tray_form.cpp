@@ -144,8 +144,8 @@ void Tfm_main::DrawMenuItem(const DRAWITEMSTRUCT& dis) {
         const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         const int image = ui::Scale(kMenuImage, menuDpi_);
         const int y = r.top + (r.bottom - r.top - image) / 2;
-        AlphaBlend(dc, r.left + ui::Scale(kMenuPad / 2 + 2, menuDpi_), y, image, image, mem, 0, 0, image, image,
-                   blend);
+        GdiAlphaBlend(dc, r.left + ui::Scale(kMenuPad / 2 + 2, menuDpi_), y, image, image, mem, 0, 0, image, image,
+                      blend);
         SelectObject(mem, old);
         DeleteDC(mem);
     }

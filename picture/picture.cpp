@@ -240,7 +240,7 @@ void Blit(HDC dc, HBITMAP bmp, bool opaque, int x, int y, int width, int height)
         BitBlt(dc, x, y, width, height, mem, 0, 0, SRCCOPY);
     } else {
         const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        AlphaBlend(dc, x, y, width, height, mem, 0, 0, width, height, blend);
+        GdiAlphaBlend(dc, x, y, width, height, mem, 0, 0, width, height, blend);
     }
     SelectObject(mem, old);
     DeleteDC(mem);
