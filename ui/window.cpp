@@ -1,16 +1,14 @@
 #include "ui/window.h"
 
-#include "platform/handles.h"
-
-#include <utility>
-
-#include "ui/controls.h"
-
 #include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
+
+#include "platform/handles.h"
+#include "ui/controls.h"
 
 namespace bemo::ui {
 
