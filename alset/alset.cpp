@@ -996,18 +996,15 @@ private:
 } // namespace
 
 // Mode "alset": the password first (unless "/auto"), then the dialog.
-std::unique_ptr<ui::Window> CreateSettingsDialog(AppContext& ctx) {
+ui::WindowPtr CreateSettingsDialog(AppContext& ctx) {
     if (SettingsNeedPassword(ctx.args)) {
         ShowPasswordDialog(ctx, nullptr);
         // Only an accepted password opens the dialog; the slot keeps the
         // password dialog's answer for whoever started this process.
         if (ctx.data->ReadSlot() != slot::kAccepted) return nullptr;
     }
-    auto form = std::make_unique<Tfm_alset>(ctx);
-    if (!form->Make()) {
-        form->Destroy();
-        return nullptr;
-    }
+    auto form = ui::MakeWindow<Tfm_alset>(ctx);
+    if (!form->Make()) return nullptr;
     if (!form->Show()) return nullptr;
     return form;
 }

@@ -14,6 +14,6 @@ namespace bemo {
 // sequence. Null when no window remains (the password was not accepted,
 // the window could not be created, or the start-up sequence already ended
 // it, as "/auto" does).
-std::unique_ptr<ui::Window> CreateSettingsDialog(AppContext& ctx);
+ui::WindowPtr CreateSettingsDialog(AppContext& ctx);
 
 } // namespace bemo

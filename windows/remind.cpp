@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include "picture/picture.h"
+#include "platform/handles.h"
 #include "platform/text.h"
 #include "ui/controls.h"
 #include "ui/window.h"
@@ -49,10 +50,7 @@ const ui::ControlSpec kDesign[] = {
 class Tfm_remind final : public ui::Window {
 public:
     explicit Tfm_remind(AppContext& ctx) : ctx_(ctx) {}
-    ~Tfm_remind() override {
-        Destroy();
-        if (checkMark_) DeleteObject(checkMark_);
-    }
+    ~Tfm_remind() override { Destroy(); }
 
     bool Make(HWND owner, std::string_view caption) {
         const std::wstring title = caption.empty() ? L"提醒" : win::Widen(caption);
@@ -102,10 +100,9 @@ private:
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         ui::FitLabelToText(c_[Label1]);
         // The OK kind of button: a check mark beside its text.
-        HBITMAP old = checkMark_;
-        checkMark_ = ui::CreateCheckMarkBitmap(Dpi());
-        SendMessageW(c_[bbok], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(checkMark_));
-        if (old) DeleteObject(old);
+        win::BitmapHandle mark(ui::CreateCheckMarkBitmap(Dpi()));
+        SendMessageW(c_[bbok], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(mark.Get()));
+        checkMark_ = std::move(mark); // the button's old mark goes now
         if (info_) {
             // imgpic narrows to the icon's width; the message area widens.
             SetWindowPos(c_[imgpic], nullptr, 0, 0, Scale(kInfoW), Scale(kPanelH),
@@ -189,7 +186,7 @@ private:
     std::vector<HWND> c_;
     Picture picture_;
     AutoCloseCounter counter_{0};
-    HBITMAP checkMark_ = nullptr;
+    win::BitmapHandle checkMark_;
     bool info_ = false; // the information icon instead of a picture file
 };
 
