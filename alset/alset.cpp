@@ -17,6 +17,7 @@
 #include "ui/dialog_loop.h"
 #include "ui/list_view.h"
 #include "windows/passwd.h"
+#include "windows/picture_box.h"
 
 namespace bemo {
 
@@ -25,8 +26,9 @@ using namespace alset_design;
 Tfm_alset::Tfm_alset(AppContext& ctx)
     : ctx_(ctx), system_(ctx.exePath), controller_(*ctx.data, *this, system_, ctx.args) {}
 
-// The window goes while the form is whole, so its WM_DESTROY runs here;
-// the image list, bitmaps and icons it showed go after it.
+// The window goes while the form is whole, so its WM_DESTROY runs here
+// whoever holds the form; the image list, bitmaps and icons it showed go
+// after it.
 Tfm_alset::~Tfm_alset() { Destroy(); }
 
 bool Tfm_alset::Make() {
@@ -40,7 +42,7 @@ bool Tfm_alset::Make() {
     form.clientW = kClientW;
     form.clientH = kClientH;
     form.give = kListH - kListMinH;
-    if (!Create(ctx_.instance, form)) return false;
+    if (!RegisterPictureBox(ctx_.instance) || !Create(ctx_.instance, form)) return false;
     c_ = ui::CreateControls(Handle(), kDesign.data(), kDesign.size(), kFormFont, Dpi());
     for (HWND h : c_)
         if (!h) return false;
@@ -237,7 +239,7 @@ void Tfm_alset::OnTabChange() {
 // ---------------------------------------------------------------------------
 // Events.
 void Tfm_alset::OpenClock(HWND editor) {
-    clock_ = std::make_unique<ClockPopup>();
+    clock_ = ui::MakeWindow<ClockPopup>();
     if (!clock_->Open(ctx_.instance, Handle(), editor, kFormFont)) clock_.reset();
 }
 
@@ -384,14 +386,14 @@ bool Tfm_alset::OnCommand(int cmd, int code) {
 
 // Mode "alset": the password first (unless "/auto"), then the dialog and
 // its message loop until it closes.
-std::unique_ptr<ui::Window> CreateSettingsDialog(AppContext& ctx) {
+ui::WindowPtr CreateSettingsDialog(AppContext& ctx) {
     if (SettingsNeedPassword(ctx.args)) {
         ShowPasswordDialog(ctx, nullptr);
         // Only an accepted password opens the dialog; the slot keeps the
         // password dialog's answer for whoever started this process.
         if (ctx.data->ReadSlot() != slot::kAccepted) return nullptr;
     }
-    auto form = std::make_unique<Tfm_alset>(ctx);
+    auto form = ui::MakeWindow<Tfm_alset>(ctx);
     if (!form->Make() || !form->Show()) return nullptr;
     ui::RunDialogLoop(form->Handle());
     return nullptr;

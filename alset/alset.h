@@ -2,8 +2,6 @@
 // the password page with the autostart box.
 #pragma once
 
-#include <memory>
-
 #include "platform/app.h"
 #include "ui/window.h"
 
@@ -16,6 +14,6 @@ namespace bemo {
 // closes. Always null: no window remains for the caller's loop when it
 // returns (the password was not accepted, the window could not be created,
 // the start-up sequence ended it, as "/auto" does, or the user closed it).
-std::unique_ptr<ui::Window> CreateSettingsDialog(AppContext& ctx);
+ui::WindowPtr CreateSettingsDialog(AppContext& ctx);
 
 } // namespace bemo

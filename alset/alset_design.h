@@ -14,6 +14,7 @@
 #include "ui/controls.h"
 #include "ui/design_table.h"
 #include "ui/window.h"
+#include "windows/picture_box.h"
 
 namespace bemo::alset_design {
 
@@ -148,7 +149,7 @@ inline constexpr ui::DesignRow<Control> kRows[] = {
     {srmpicBrowse,
      {L"BUTTON", id::kSrmpicBrowse, L"...", 468, 54, 21, 19, WS_VISIBLE | WS_TABSTOP, 0, nullptr, kPanel}},
     {Imgpic,
-     {ui::kPictureClass, id::kImgpic, nullptr, 504, 4, 169, 93, WS_VISIBLE | ui::kPictureFit, 0, nullptr, kPanel}},
+     {kPictureClass, id::kImgpic, nullptr, 504, 4, 169, 93, WS_VISIBLE | kPictureFit, 0, nullptr, kPanel}},
     {labsrun, {L"STATIC", id::kLabsrun, L"运行程序: ", 16, 107, 72, 14, kLabel, 0, nullptr, kPanel}},
     {srunprg, {L"EDIT", id::kSrunprg, L"", 88, 102, 92, 19, kEdit | ES_READONLY, WS_EX_CLIENTEDGE, nullptr, kPanel}},
     {srunprgBrowse,

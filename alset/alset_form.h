@@ -123,7 +123,7 @@ private:
     bool redrawPending_ = false;
     Picture picture_;
     win::MediaPlayer player_;
-    std::unique_ptr<ClockPopup> clock_;
+    ui::OwnedWindow<ClockPopup> clock_;
     std::string musicFilter_;
     std::string musicTitle_;
     int activePage_ = kPageSchedule;

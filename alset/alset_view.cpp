@@ -13,6 +13,7 @@
 #include "ui/controls.h"
 #include "ui/file_browser.h"
 #include "ui/list_view.h"
+#include "windows/picture_box.h"
 #include "windows/remind.h"
 
 namespace bemo {
@@ -180,14 +181,14 @@ void Tfm_alset::ApplyDesignLayout() { ApplyLayout(DesignLayout()); }
 // Previews.
 void Tfm_alset::ClearPreview() {
     picture_.Clear();
-    ui::SetPicture(c_[Imgpic], nullptr);
+    SetPicture(c_[Imgpic], nullptr);
 }
 
 bool Tfm_alset::LoadPreview(const std::string& path) {
     Picture p;
     if (!p.LoadFile(path)) return false;
     picture_ = std::move(p);
-    ui::SetPicture(c_[Imgpic], &picture_);
+    SetPicture(c_[Imgpic], &picture_);
     return true;
 }
 

@@ -94,6 +94,11 @@ struct Hook {
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { UnhookWindowsHookEx(h); }
 };
+struct EnhMetafile {
+    using Handle = HENHMETAFILE;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { DeleteEnhMetaFile(h); }
+};
 struct View { // a mapped view of MapViewOfFile
     using Handle = void*;
     static Handle Invalid() { return nullptr; }
@@ -114,6 +119,7 @@ using ImageListHandle = Owned<traits::ImageList>;
 using MenuHandle = Owned<traits::Menu>;
 using KeyHandle = Owned<traits::Key>;
 using HookHandle = Owned<traits::Hook>;
+using MetafileHandle = Owned<traits::EnhMetafile>;
 using MappedView = Owned<traits::View>;
 
 // A window's DC of GetDC, given back with ReleaseDC.

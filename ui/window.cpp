@@ -1,12 +1,14 @@
 #include "ui/window.h"
 
-#include "ui/controls.h"
-
 #include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
+
+#include "platform/handles.h"
+#include "ui/controls.h"
 
 namespace bemo::ui {
 
@@ -58,9 +60,8 @@ constexpr UINT kWmDpiChanged = 0x02E0; // WM_DPICHANGED
 
 UINT SystemDpi() {
     static UINT dpi = [] {
-        HDC dc = GetDC(nullptr);
-        const int d = GetDeviceCaps(dc, LOGPIXELSY);
-        ReleaseDC(nullptr, dc);
+        const win::WindowDc screen(nullptr);
+        const int d = GetDeviceCaps(screen.Get(), LOGPIXELSY);
         return static_cast<UINT>(d > 0 ? d : 96);
     }();
     return dpi;
@@ -116,7 +117,12 @@ void KeepInWorkArea(HWND w) {
 // ---------------------------------------------------------------------------
 // Base window.
 
-Window::~Window() { Destroy(); }
+Window::~Window() {
+    if (!hwnd_) return;
+    // The derived form is gone already: no message may reach it.
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(std::exchange(hwnd_, nullptr));
+}
 
 void Window::Destroy() {
     if (hwnd_) {

@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/layout.h"
@@ -65,6 +67,16 @@ struct FormSpec {
 // Base window: registers its class once, keeps `this` in GWLP_USERDATA from
 // WM_NCCREATE to WM_NCDESTROY and hands every message to HandleMessage;
 // WM_DPICHANGED goes to OnDpiChanged.
+//
+// Ownership: a window's HWND is destroyed while the whole object lives, so
+// that its form's WM_DESTROY and WM_NCDESTROY handlers run. A form ends its
+// own window (Destroy, or the user closing it), or its owner ends it: every
+// form that an object owns is held in an OwnedWindow (made by MakeWindow),
+// which destroys the HWND before it deletes the object; a form that lives
+// on the stack or as a member is destroyed (RunModal, Destroy) before it
+// goes out of scope. A window still alive when the base destructor runs
+// (a broken rule) is cut off from the object first and then destroyed, so
+// no message reaches an object that is half gone.
 class Window {
 public:
     Window() = default;
@@ -114,6 +126,23 @@ private:
     UINT dpi_ = kDesignDpi;
     FormSpec spec_;
 };
+
+// Destroys a form's window, then deletes the form.
+struct WindowDeleter {
+    void operator()(Window* w) const {
+        if (!w) return;
+        w->Destroy();
+        delete w;
+    }
+};
+template <typename T>
+using OwnedWindow = std::unique_ptr<T, WindowDeleter>;
+using WindowPtr = OwnedWindow<Window>;
+
+template <typename T, typename... Args>
+OwnedWindow<T> MakeWindow(Args&&... args) {
+    return OwnedWindow<T>(new T(std::forward<Args>(args)...));
+}
 
 // ---------------------------------------------------------------------------
 // Fonts named by the designs; created once per process and DPI, and kept.

@@ -7,10 +7,12 @@
 #include <shellapi.h>
 
 #include "picture/picture.h"
+#include "platform/handles.h"
 #include "platform/text.h"
 #include "ui/controls.h"
 #include "ui/window.h"
 #include "windows/builtin_pictures.h"
+#include "windows/picture_box.h"
 #include "windows/remind_logic.h"
 
 namespace bemo {
@@ -37,7 +39,7 @@ const ui::ControlSpec kDesign[] = {
     {ui::kPanelClass, IDC_PANEL1, nullptr, 8, 0, kPanelW, kPanelH, WS_VISIBLE},
     {L"STATIC", IDC_LABMS, L"", kPictureW, 0, kPanelW - kPictureW, kPanelH, WS_VISIBLE | SS_OWNERDRAW, 0, nullptr,
      Panel1},
-    {ui::kPictureClass, IDC_IMGPIC, nullptr, 0, 0, kPictureW, kPanelH, WS_VISIBLE | ui::kPictureFit, 0, nullptr,
+    {kPictureClass, IDC_IMGPIC, nullptr, 0, 0, kPictureW, kPanelH, WS_VISIBLE | kPictureFit, 0, nullptr,
      Panel1},
     {L"BUTTON", IDOK, L"确认", 328, 248, 89, 33, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
     {L"STATIC", IDC_BEVEL1, nullptr, 8, 224, 505, 25, WS_VISIBLE | SS_ETCHEDHORZ},
@@ -48,10 +50,7 @@ const ui::ControlSpec kDesign[] = {
 class Tfm_remind final : public ui::Window {
 public:
     explicit Tfm_remind(AppContext& ctx) : ctx_(ctx) {}
-    ~Tfm_remind() override {
-        Destroy();
-        if (checkMark_) DeleteObject(checkMark_);
-    }
+    ~Tfm_remind() override { Destroy(); }
 
     bool Make(HWND owner, std::string_view caption) {
         const std::wstring title = caption.empty() ? L"提醒" : win::Widen(caption);
@@ -63,7 +62,7 @@ public:
         form.clientW = kClientW;
         form.clientH = kClientH;
         form.owner = owner;
-        if (!Create(ctx_.instance, form)) return false;
+        if (!RegisterPictureBox(ctx_.instance) || !Create(ctx_.instance, form)) return false;
         c_ = ui::CreateControls(Handle(), kDesign, kFormFont, Dpi());
         ui::SetText(c_[Label1], std::wstring(L"青禾: ") + kWebAddress + L" ");
         LayOut();
@@ -101,19 +100,18 @@ private:
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         ui::FitLabelToText(c_[Label1]);
         // The OK kind of button: a check mark beside its text.
-        HBITMAP old = checkMark_;
-        checkMark_ = ui::CreateCheckMarkBitmap(Dpi());
-        SendMessageW(c_[bbok], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(checkMark_));
-        if (old) DeleteObject(old);
+        win::BitmapHandle mark(ui::CreateCheckMarkBitmap(Dpi()));
+        SendMessageW(c_[bbok], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(mark.Get()));
+        checkMark_ = std::move(mark); // the button's old mark goes now
         if (info_) {
             // imgpic narrows to the icon's width; the message area widens.
             SetWindowPos(c_[imgpic], nullptr, 0, 0, Scale(kInfoW), Scale(kPanelH),
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             SetWindowPos(c_[labms], nullptr, Scale(kInfoW), 0, Scale(kPanelW - kInfoW), Scale(kPanelH),
                          SWP_NOZORDER | SWP_NOACTIVATE);
-            ui::SetPicture(c_[imgpic], &InfoPicture(Dpi()));
+            SetPicture(c_[imgpic], &InfoPicture(Dpi()));
         } else {
-            ui::SetPicture(c_[imgpic], &picture_);
+            SetPicture(c_[imgpic], &picture_);
         }
     }
 
@@ -188,7 +186,7 @@ private:
     std::vector<HWND> c_;
     Picture picture_;
     AutoCloseCounter counter_{0};
-    HBITMAP checkMark_ = nullptr;
+    win::BitmapHandle checkMark_;
     bool info_ = false; // the information icon instead of a picture file
 };
 
