@@ -22,6 +22,7 @@
 #include "ui/controls.h"
 #include "ui/window.h"
 #include "windows/passwd.h"
+#include "windows/picture_box.h"
 #include "windows/remind.h"
 
 namespace bemo {
@@ -152,7 +153,7 @@ const ui::ControlSpec kDesign[kControlCount] = {
     {L"STATIC", id::kLabelStatic, L"提醒图像: ", 304, 59, 72, 14, kLabel, 0, nullptr, kPanel},
     {L"EDIT", id::kSrmpic, L"", 376, 54, 92, 19, kEdit, WS_EX_CLIENTEDGE, nullptr, kPanel},
     {L"BUTTON", id::kSrmpicBrowse, L"...", 468, 54, 21, 19, WS_VISIBLE | WS_TABSTOP, 0, nullptr, kPanel},
-    {ui::kPictureClass, id::kImgpic, nullptr, 504, 4, 169, 93, WS_VISIBLE | ui::kPictureFit, 0, nullptr, kPanel},
+    {kPictureClass, id::kImgpic, nullptr, 504, 4, 169, 93, WS_VISIBLE | kPictureFit, 0, nullptr, kPanel},
     {L"STATIC", id::kLabsrun, L"运行程序: ", 16, 107, 72, 14, kLabel, 0, nullptr, kPanel},
     {L"EDIT", id::kSrunprg, L"", 88, 102, 92, 19, kEdit | ES_READONLY, WS_EX_CLIENTEDGE, nullptr, kPanel},
     {L"BUTTON", id::kSrunprgBrowse, L"...", 180, 102, 21, 19, WS_VISIBLE | WS_TABSTOP, 0, nullptr, kPanel},
@@ -316,7 +317,7 @@ public:
         form.clientW = kClientW;
         form.clientH = kClientH;
         form.give = kListH - kListMinH;
-        if (!Create(ctx_.instance, form)) return false;
+        if (!RegisterPictureBox(ctx_.instance) || !Create(ctx_.instance, form)) return false;
         c_ = ui::CreateControls(Handle(), kDesign, kFormFont, Dpi());
         for (HWND h : c_)
             if (!h) return false;
@@ -697,14 +698,14 @@ private:
     // Previews.
     void ClearPreview() override {
         picture_.Clear();
-        ui::SetPicture(c_[Imgpic], nullptr);
+        SetPicture(c_[Imgpic], nullptr);
     }
 
     bool LoadPreview(const std::string& path) override {
         Picture p;
         if (!p.LoadFile(path)) return false;
         picture_ = std::move(p);
-        ui::SetPicture(c_[Imgpic], &picture_);
+        SetPicture(c_[Imgpic], &picture_);
         return true;
     }
 

@@ -135,8 +135,8 @@ void Tfm_main::DrawMenuItem(const DRAWITEMSTRUCT& dis) {
         const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         const int image = ui::Scale(kMenuImage, menuDpi_);
         const int y = r.top + (r.bottom - r.top - image) / 2;
-        AlphaBlend(dc, r.left + ui::Scale(kMenuPad / 2 + 2, menuDpi_), y, image, image, mem.Get(), 0, 0, image,
-                   image, blend);
+        GdiAlphaBlend(dc, r.left + ui::Scale(kMenuPad / 2 + 2, menuDpi_), y, image, image, mem.Get(), 0, 0, image,
+                      image, blend);
     }
     const win::Selection font(dc, MenuFont());
     SetBkMode(dc, TRANSPARENT);

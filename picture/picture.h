@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "picture/raster.h"
+#include "platform/handles.h"
 
 namespace bemo {
 
@@ -36,7 +37,7 @@ public:
 
     void Clear();
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
-    bool IsMetafile() const { return metafile_ != nullptr; }
+    bool IsMetafile() const { return static_cast<bool>(metafile_); }
     // Size in pixels; metafiles in pixels at 100 % (96 DPI).
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -65,10 +66,10 @@ private:
     int width_ = 0;
     int height_ = 0;
     Raster raster_;
-    HENHMETAFILE metafile_ = nullptr;
+    win::MetafileHandle metafile_;
     // Drawing caches: the picture and its last scaled copy as DIB sections.
-    mutable HBITMAP full_ = nullptr;
-    mutable HBITMAP scaled_ = nullptr;
+    mutable win::BitmapHandle full_;
+    mutable win::BitmapHandle scaled_;
     mutable int scaledWidth_ = 0;
     mutable int scaledHeight_ = 0;
 };

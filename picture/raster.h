@@ -11,7 +11,7 @@ namespace bemo {
 
 // Top-down pixels, one 32-bit word per pixel: 0xAARRGGBB (bytes B, G, R, A in
 // memory), colour premultiplied by alpha. This is what a 32-bit top-down DIB
-// section holds for AlphaBlend.
+// section holds for GdiAlphaBlend.
 struct Raster {
     int width = 0;
     int height = 0;

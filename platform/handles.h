@@ -87,6 +87,11 @@ struct Hook {
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { UnhookWindowsHookEx(h); }
 };
+struct EnhMetafile {
+    using Handle = HENHMETAFILE;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { DeleteEnhMetaFile(h); }
+};
 struct View { // a mapped view of MapViewOfFile
     using Handle = void*;
     static Handle Invalid() { return nullptr; }
@@ -106,6 +111,7 @@ using IconHandle = Owned<traits::Icon>;
 using MenuHandle = Owned<traits::Menu>;
 using KeyHandle = Owned<traits::Key>;
 using HookHandle = Owned<traits::Hook>;
+using MetafileHandle = Owned<traits::EnhMetafile>;
 using MappedView = Owned<traits::View>;
 
 // A window's DC of GetDC, given back with ReleaseDC.

@@ -1,8 +1,8 @@
 #include "ui/controls.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "picture/picture.h"
 #include "platform/handles.h"
 #include "ui/window.h"
 
@@ -26,23 +26,6 @@ void PaintPanel(HWND w, HDC dc) {
         // Raised outer edge, then a one-pixel spacing inside it.
         DrawEdge(dc, &rc, BDR_RAISEDOUTER | BDR_RAISEDINNER, BF_RECT);
     }
-}
-
-// Window extra bytes of a picture box: the picture shown (not owned).
-constexpr int kPicturePtrOffset = 0;
-
-const Picture* BoxPicture(HWND w) { return reinterpret_cast<const Picture*>(GetWindowLongPtrW(w, kPicturePtrOffset)); }
-
-void PaintPictureBox(HWND w, HDC dc) {
-    RECT rc;
-    GetClientRect(w, &rc);
-    PaintParentBackground(w, dc);
-    const Picture* pic = BoxPicture(w);
-    if (!pic || pic->Empty()) return;
-    if (GetWindowLongPtrW(w, GWL_STYLE) & kPictureFit)
-        pic->DrawFit(dc, rc);
-    else
-        pic->Draw(dc, 0, 0);
 }
 
 // Paints through a memory bitmap, so a repaint does not flicker.
@@ -88,17 +71,35 @@ bool ForwardToParent(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     return false;
 }
 
-LRESULT CALLBACK PictureProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+// The container classes of the process, each with the painter of its
+// content.
+struct ContainerClass {
+    ATOM atom;
+    ContainerPaint paint;
+};
+std::vector<ContainerClass>& ContainerClasses() {
+    static std::vector<ContainerClass> classes;
+    return classes;
+}
+
+void PaintContainer(HWND w, HDC dc) {
+    PaintParentBackground(w, dc);
+    const auto atom = static_cast<ATOM>(GetClassLongPtrW(w, GCW_ATOM));
+    for (const ContainerClass& c : ContainerClasses())
+        if (c.atom == atom) c.paint(w, dc);
+}
+
+LRESULT CALLBACK ContainerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT forwarded = 0;
     if (ForwardToParent(w, msg, wp, lp, forwarded)) return forwarded;
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PRINTCLIENT:
-        PaintPictureBox(w, reinterpret_cast<HDC>(wp));
+        PaintContainer(w, reinterpret_cast<HDC>(wp));
         return 0;
     case WM_PAINT:
-        BufferedPaint(w, PaintPictureBox);
+        BufferedPaint(w, PaintContainer);
         return 0;
     }
     return DefWindowProcW(w, msg, wp, lp);
@@ -137,16 +138,22 @@ void RegisterControlClasses(HINSTANCE inst) {
     wc.hInstance = inst;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kPanelClass;
-    const bool panel = RegisterClassExW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    wc.lpfnWndProc = PictureProc;
-    wc.lpszClassName = kPictureClass;
-    const bool picture = RegisterClassExW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    done = panel && picture;
+    done = RegisterClassExW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-void SetPicture(HWND box, const Picture* picture) {
-    SetWindowLongPtrW(box, kPicturePtrOffset, reinterpret_cast<LONG_PTR>(picture));
-    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+bool RegisterContainerClass(HINSTANCE inst, const wchar_t* className, ContainerPaint paint, int windowExtra) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ContainerProc;
+    wc.cbWndExtra = windowExtra;
+    wc.hInstance = inst;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = className;
+    const ATOM atom = RegisterClassExW(&wc);
+    if (!atom) return GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    ContainerClasses().push_back({atom, paint});
+    return true;
 }
 
 void SetPanelColor(HWND panel, COLORREF color) {
@@ -166,10 +173,9 @@ void PaintParentBackground(HWND child, HDC dc) {
     OffsetViewportOrgEx(dc, -origin.x, -origin.y, &old);
     const int saved = SaveDC(dc);
     // The parent's background, then whatever it draws in WM_PRINTCLIENT
-    // (panels and picture boxes draw their own content there).
-    wchar_t cls[32] = L"";
-    GetClassNameW(parent, cls, 32);
-    if (lstrcmpW(cls, kPanelClass) == 0 || lstrcmpW(cls, kPictureClass) == 0) {
+    // (panels and containers draw their own background and content there).
+    const auto parentProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(parent, GCLP_WNDPROC));
+    if (parentProc == PanelProc || parentProc == ContainerProc) {
         SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
     } else {
         SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);

@@ -12,6 +12,7 @@
 #include "ui/controls.h"
 #include "ui/window.h"
 #include "windows/builtin_pictures.h"
+#include "windows/picture_box.h"
 #include "windows/remind_logic.h"
 
 namespace bemo {
@@ -38,7 +39,7 @@ const ui::ControlSpec kDesign[] = {
     {ui::kPanelClass, IDC_PANEL1, nullptr, 8, 0, kPanelW, kPanelH, WS_VISIBLE},
     {L"STATIC", IDC_LABMS, L"", kPictureW, 0, kPanelW - kPictureW, kPanelH, WS_VISIBLE | SS_OWNERDRAW, 0, nullptr,
      Panel1},
-    {ui::kPictureClass, IDC_IMGPIC, nullptr, 0, 0, kPictureW, kPanelH, WS_VISIBLE | ui::kPictureFit, 0, nullptr,
+    {kPictureClass, IDC_IMGPIC, nullptr, 0, 0, kPictureW, kPanelH, WS_VISIBLE | kPictureFit, 0, nullptr,
      Panel1},
     {L"BUTTON", IDOK, L"确认", 328, 248, 89, 33, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
     {L"STATIC", IDC_BEVEL1, nullptr, 8, 224, 505, 25, WS_VISIBLE | SS_ETCHEDHORZ},
@@ -61,7 +62,7 @@ public:
         form.clientW = kClientW;
         form.clientH = kClientH;
         form.owner = owner;
-        if (!Create(ctx_.instance, form)) return false;
+        if (!RegisterPictureBox(ctx_.instance) || !Create(ctx_.instance, form)) return false;
         c_ = ui::CreateControls(Handle(), kDesign, kFormFont, Dpi());
         ui::SetText(c_[Label1], std::wstring(L"青禾: ") + kWebAddress + L" ");
         LayOut();
@@ -108,9 +109,9 @@ private:
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             SetWindowPos(c_[labms], nullptr, Scale(kInfoW), 0, Scale(kPanelW - kInfoW), Scale(kPanelH),
                          SWP_NOZORDER | SWP_NOACTIVATE);
-            ui::SetPicture(c_[imgpic], &InfoPicture(Dpi()));
+            SetPicture(c_[imgpic], &InfoPicture(Dpi()));
         } else {
-            ui::SetPicture(c_[imgpic], &picture_);
+            SetPicture(c_[imgpic], &picture_);
         }
     }
 
