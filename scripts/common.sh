@@ -18,8 +18,9 @@ bemo_wine_env() {
 log() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
 
 # Starts a private Xvfb unless one of ours already runs; sets DISPLAY. The
-# screen is 1280 x 800, or the size given (the tests put desktops of up to
-# 2560 x 1440 on it). The caller stops it with bemo_stop_xvfb.
+# screen is 1280 x 800 (the size of the Wine desktop), or the size given
+# (scripts/screenshots takes pictures of a 1920 x 1080 desktop). The caller
+# stops it with bemo_stop_xvfb.
 BEMO_XVFB_PID=""
 bemo_start_xvfb() {
     local n size="${1:-1280x800}"

@@ -5,7 +5,9 @@
 // of itself on a Wine desktop of that size of its own (a new desktop comes
 // with the size its registry entry gives, so no wineserver restart is
 // needed); that copy runs the InDesktop tests there, against the real
-// bemo.exe, and its exit code is the case's verdict.
+// bemo.exe, and its exit code is the case's verdict. The screen's pixels
+// are read only at the desktop's top-left corner (the rest window's clock),
+// which lies on the X screen of the tests whatever the desktop's size.
 //
 // With BEMO_SCREENSHOTS set to a (Unix) folder, the cases at 100 % on
 // 1280 x 800 and at 150 % on 1920 x 1080 also save a picture of every
