@@ -3,15 +3,10 @@
 # recording shutdown.exe beside it. The scenarios share the one tray of the
 # session, so they run one after the other in one executable.
 if(WIN32)
-  bemo_test(scenario_tests
-    SOURCES
-      e2e/scenario_test.cpp
-      support/desktop.cpp
-      support/process_helpers.cpp
-    LIBS bemo_win
-    ARGS "$<TARGET_FILE:bemo>"
+  bemo_test(scenario_tests RUNS_BEMO
+    SOURCES e2e/scenario_test.cpp
+    DEPENDS shutdown_recorder
     TIMEOUT 900)
-  add_dependencies(scenario_tests bemo shutdown_recorder)
 endif()
 
 # The release package unpacked into a fresh Wine prefix and started there
