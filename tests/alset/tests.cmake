@@ -8,5 +8,7 @@ bemo_test(alset_logic_tests
 if(WIN32)
   bemo_test(alset_window_tests RUNS_BEMO
     SOURCES alset/alset_window_test.cpp
+    SESSION 1
+    COST 10
     TIMEOUT 600)
 endif()

@@ -6,6 +6,8 @@ if(WIN32)
   bemo_test(scenario_tests RUNS_BEMO
     SOURCES e2e/scenario_test.cpp
     DEPENDS shutdown_recorder
+    SESSION 1
+    COST 100
     TIMEOUT 900)
 endif()
 
@@ -14,6 +16,6 @@ endif()
 if(WIN32 AND CMAKE_HOST_UNIX)
   get_filename_component(BEMO_BUILD_ROOT ${CMAKE_BINARY_DIR} DIRECTORY)
   add_test(NAME package_test COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/package_test.sh)
-  set_tests_properties(package_test PROPERTIES TIMEOUT 600
+  set_tests_properties(package_test PROPERTIES TIMEOUT 600 COST 40 FIXTURES_REQUIRED cross_build
     ENVIRONMENT "BEMO_BUILD=${BEMO_BUILD_ROOT};BEMO_OUT=${CMAKE_BINARY_DIR}")
 endif()

@@ -4,5 +4,7 @@
 if(WIN32)
   bemo_test(fault_tests RUNS_BEMO
     SOURCES faults/fault_test.cpp
+    SESSION 2
+    COST 100
     TIMEOUT 600)
 endif()

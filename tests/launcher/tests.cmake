@@ -6,5 +6,6 @@ set_target_properties(slot_tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
 
 bemo_test(launcher_tests RUNS_BEMO
   SOURCES launcher/launcher_test.cpp
-  DEPENDS slot_tool)
+  DEPENDS slot_tool
+  SESSION 1)
 endif()

@@ -17,5 +17,7 @@ if(WIN32)
   bemo_test(tray_tests RUNS_BEMO
     SOURCES main/tray_test.cpp
     DEPENDS shutdown_recorder
+    SESSION 1
+    COST 20
     TIMEOUT 300)
 endif()

@@ -4,4 +4,6 @@ bemo_test(windows_logic_tests
 
 bemo_test(windows_tests RUNS_BEMO
   SOURCES windows/windows_test.cpp
+  SESSION 2
+  COST 30
   TIMEOUT 240)
