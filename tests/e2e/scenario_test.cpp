@@ -247,9 +247,9 @@ TEST(Scenario, PauseFromTheTrayMenu) {
     ChildSweeper sweeper;
     ScreenshotOnFailure screenshot;
     TraySandbox box(L"scenario pause");
-    // Due within the pause: the pause is confirmed before, and lasts two
-    // minutes.
-    const int due = SecondsOfDay() + 115;
+    // Due within the pause: the pause is confirmed before (a few seconds of
+    // real time after the start), and lasts two minutes.
+    const int due = SecondsOfDay() + 60;
     box.WriteFile(L"bemo.ini", "[OPT]\r\ntimerval=1\r\n[ALSET_1]\r\nmode=AM_POWEROFF\r\nbstop=0\r\ndtm1=" +
                                    TimeOfDayText(due) + "\r\ndtm2=" + TimeOfDayText(due + 300) +
                                    "\r\nibrmts=0\r\nsremind=\r\nsrmpic=0\r\nsrunprg=\r\n");
@@ -272,19 +272,25 @@ TEST(Scenario, PauseFromTheTrayMenu) {
     const double paused = tray.SecondsAt(*dlg.Proc().ExitTime());
     ASSERT_LT(tray.SecondOfDayAt(*dlg.Proc().ExitTime()), due) << "the pause came too late for the entry";
 
-    std::vector<DWORD> pausedIcon;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            pausedIcon = ScreenPixels(kTrayIconArea);
-            return DifferentPixels(pausedIcon, running) > 20;
-        },
-        5s))
+    EXPECT_TRUE(WaitUntil([&] { return DifferentPixels(ScreenPixels(kTrayIconArea), running) > 20; }, 5s))
         << "the icon did not change";
+    const std::vector<DWORD> pausedIcon = SettledPixels(kTrayIconArea);
+    EXPECT_GT(DifferentPixels(pausedIcon, running), 20u) << "the paused icon";
 
-    // Nothing acts during the pause, though the entry is due.
-    const bool early = WaitUntil([&] { return !box.ShutdownLog().empty(); }, tray.Real(paused + 113 - tray.Seconds()));
-    EXPECT_FALSE(early) << "the entry acted " << tray.Seconds() - paused << " s after the pause began";
-    EXPECT_EQ(DifferentPixels(ScreenPixels(kTrayIconArea), pausedIcon), 0u) << "the paused icon did not stay";
+    // Nothing acts during the pause, though the entry is due, and the paused
+    // icon stays.
+    bool acted = false, iconChanged = false;
+    WaitUntil(
+        [&] {
+            acted = !box.ShutdownLog().empty();
+            iconChanged = DifferentPixels(ScreenPixels(kTrayIconArea), pausedIcon) != 0;
+            return acted || iconChanged;
+        },
+        tray.Real(paused + 110 - tray.Seconds()));
+    EXPECT_FALSE(acted) << "the entry acted " << tray.Seconds() - paused << " s after the pause began";
+    EXPECT_FALSE(iconChanged) << "the paused icon did not stay: " << tray.Seconds() - paused
+                              << " s after the pause began";
+    EXPECT_LT(due, tray.SecondOfDay()) << "the entry was not due during the pause";
 
     // Resumed two minutes after the pause began: the entry acts at the first
     // tick.
