@@ -2,8 +2,6 @@
 // the password page with the autostart box.
 #pragma once
 
-#include <memory>
-
 #include "platform/app.h"
 #include "ui/window.h"
 
@@ -11,9 +9,11 @@ namespace bemo {
 
 // The settings process ("alset"): the password first (unless "/auto"),
 // then the settings dialog as the process's main window with its start-up
-// sequence. Null when no window remains (the password was not accepted,
-// the window could not be created, or the start-up sequence already ended
-// it, as "/auto" does).
-std::unique_ptr<ui::Window> CreateSettingsDialog(AppContext& ctx);
+// sequence, and the dialog's own message loop (which gives the dialog and
+// its clock pop-up their keyboard: Tab, Enter, Esc) until the dialog
+// closes. Always null: no window remains for the caller's loop when it
+// returns (the password was not accepted, the window could not be created,
+// the start-up sequence ended it, as "/auto" does, or the user closed it).
+ui::WindowPtr CreateSettingsDialog(AppContext& ctx);
 
 } // namespace bemo

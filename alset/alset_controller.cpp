@@ -123,7 +123,7 @@ void AlsetController::srmpicChange() {
 // Music preview, on every change of the music/program editor's text.
 void AlsetController::srunprgChange() {
     if (view_.ModePosition() != AM_REMIND) return;
-    if (auto error = view_.OpenMusic(FileNameOf(view_.MusicText()))) view_.ErrorBox(*error);
+    if (const Outcome opened = view_.OpenMusic(FileNameOf(view_.MusicText())); !opened) view_.ErrorBox(opened.error);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "alset/alset_logic.h"
 #include "data/data.h"
+#include "data/outcome.h"
 #include "launcher/cmdline.h"
 
 namespace bemo {
@@ -55,11 +56,11 @@ public:
     virtual void ApplyLayout(const ModeLayout& layout) = 0;
 
     // Previews. LoadPreview: false when the file cannot be shown (the
-    // preview then keeps what it showed). OpenMusic: the media layer's
-    // error text when the player cannot open the file.
+    // preview then keeps what it showed). OpenMusic: fails with the media
+    // layer's error text when the player cannot open the file.
     virtual void ClearPreview() = 0;
     virtual bool LoadPreview(const std::string& path) = 0;
-    virtual std::optional<std::string> OpenMusic(const std::string& path) = 0;
+    virtual Outcome OpenMusic(const std::string& path) = 0;
 
     // Toolbar.
     virtual bool SaveEnabled() const = 0;

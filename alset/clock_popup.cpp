@@ -4,9 +4,11 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "alset/alset_ids.h"
+#include "platform/handles.h"
 
 namespace bemo {
 
@@ -35,15 +37,18 @@ POINT HandEnd(POINT c, double angleDeg, double length) {
 }
 
 void Line(HDC dc, POINT a, POINT b, int width, COLORREF color) {
-    HPEN pen = CreatePen(PS_SOLID, width, color);
-    HGDIOBJ old = SelectObject(dc, pen);
+    const win::PenHandle pen(CreatePen(PS_SOLID, width, color));
+    const win::Selection selected(dc, pen.Get());
     MoveToEx(dc, a.x, a.y, nullptr);
     LineTo(dc, b.x, b.y);
-    SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 } // namespace
+
+ClockPopup::~ClockPopup() {
+    // Destroyed while the pop-up is still whole, so its own WM_DESTROY runs.
+    Destroy();
+}
 
 bool ClockPopup::Open(HINSTANCE inst, HWND owner, HWND editor, const ui::FontSpec& font) {
     editor_ = editor;
@@ -52,17 +57,28 @@ bool ClockPopup::Open(HINSTANCE inst, HWND owner, HWND editor, const ui::FontSpe
     time_ = ClockTime::FromHour24(st.wHour, st.wMinute);
     seconds_ = st.wSecond;
 
-    if (!Create(inst, L"TClockPopup", L"", WS_POPUP | WS_DLGFRAME, WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT, 0, 0,
-                kClientW, kClientH, owner))
-        return false;
-    const auto controls = ui::CreateControls(Handle(), kDesign, font);
-    am_ = controls[1];
-    pm_ = controls[2];
+    // Created on the editor's monitor, at its DPI.
+    RECT er;
+    GetWindowRect(editor, &er);
+    const UINT guess = ui::SystemDpi();
+    ui::FormSpec form;
+    form.className = L"TClockPopup";
+    form.style = WS_POPUP | WS_DLGFRAME;
+    form.exStyle = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
+    form.x = MulDiv(er.left, ui::kDesignDpi, static_cast<int>(guess));
+    form.y = MulDiv(er.bottom, ui::kDesignDpi, static_cast<int>(guess));
+    form.clientW = kClientW;
+    form.clientH = kClientH;
+    form.owner = owner;
+    if (!Create(inst, form)) return false;
+    font_ = font;
+    controls_ = ui::CreateControls(Handle(), kDesign, font_, Dpi());
+    am_ = controls_[1];
+    pm_ = controls_[2];
     SyncHalf();
 
     // Under the editor, kept on the screen.
-    RECT er, wr;
-    GetWindowRect(editor, &er);
+    RECT wr;
     GetWindowRect(Handle(), &wr);
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
     HMONITOR mon = MonitorFromWindow(editor, MONITOR_DEFAULTTONEAREST);
@@ -79,8 +95,13 @@ bool ClockPopup::Open(HINSTANCE inst, HWND owner, HWND editor, const ui::FontSpe
     return true;
 }
 
+void ClockPopup::LayOut() {
+    ui::LayOutControls(controls_, kDesign, font_, Dpi());
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 RECT ClockPopup::Face() const {
-    return RECT{ui::Scale(kFaceX), ui::Scale(kFaceY), ui::Scale(kFaceX + kFaceSize), ui::Scale(kFaceY + kFaceSize)};
+    return RECT{Scale(kFaceX), Scale(kFaceY), Scale(kFaceX + kFaceSize), Scale(kFaceY + kFaceSize)};
 }
 
 bool ClockPopup::OnFace(LPARAM lp) const {
@@ -118,79 +139,72 @@ void ClockPopup::Confirm() {
 }
 
 void ClockPopup::Paint(HDC target) {
-    RECT rc;
-    GetClientRect(Handle(), &rc);
     const RECT f = Face();
     // Drawn off the screen first, so dragging a hand does not flicker.
-    HDC dc = CreateCompatibleDC(target);
-    HBITMAP bmp = CreateCompatibleBitmap(target, f.right - f.left, f.bottom - f.top);
-    HGDIOBJ oldBmp = SelectObject(dc, bmp);
+    const win::MemoryDc memory(CreateCompatibleDC(target));
+    const win::BitmapHandle bmp(CreateCompatibleBitmap(target, f.right - f.left, f.bottom - f.top));
+    if (!memory || !bmp) return;
+    HDC dc = memory.Get();
+    const win::Selection bitmap(dc, bmp.Get());
     SetViewportOrgEx(dc, -f.left, -f.top, nullptr);
     FillRect(dc, &f, GetSysColorBrush(COLOR_BTNFACE));
 
     const POINT c{(f.left + f.right) / 2, (f.top + f.bottom) / 2};
-    const int r = (f.right - f.left) / 2 - ui::Scale(2);
-    HBRUSH faceBrush = CreateSolidBrush(RGB(255, 255, 240));
-    HPEN rim = CreatePen(PS_SOLID, ui::Scale(2), RGB(60, 60, 60));
-    HGDIOBJ oldBrush = SelectObject(dc, faceBrush);
-    HGDIOBJ oldPen = SelectObject(dc, rim);
-    Ellipse(dc, c.x - r, c.y - r, c.x + r, c.y + r);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(rim);
-    DeleteObject(faceBrush);
+    const int r = (f.right - f.left) / 2 - Scale(2);
+    {
+        const win::BrushHandle faceBrush(CreateSolidBrush(RGB(255, 255, 240)));
+        const win::PenHandle rim(CreatePen(PS_SOLID, Scale(2), RGB(60, 60, 60)));
+        const win::Selection brush(dc, faceBrush.Get());
+        const win::Selection pen(dc, rim.Get());
+        Ellipse(dc, c.x - r, c.y - r, c.x + r, c.y + r);
+    }
 
     // Minute ticks, longer at the hours, and the hour numbers.
     for (int m = 0; m < 60; ++m) {
         const bool hourTick = m % 5 == 0;
-        const POINT a = HandEnd(c, m * 6.0, r - ui::Scale(hourTick ? 8 : 4));
-        const POINT b = HandEnd(c, m * 6.0, r - ui::Scale(2));
-        Line(dc, a, b, hourTick ? ui::Scale(2) : 1, RGB(60, 60, 60));
+        const POINT a = HandEnd(c, m * 6.0, r - Scale(hourTick ? 8 : 4));
+        const POINT b = HandEnd(c, m * 6.0, r - Scale(2));
+        Line(dc, a, b, hourTick ? Scale(2) : 1, RGB(60, 60, 60));
     }
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(am_, WM_GETFONT, 0, 0));
-    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
-    for (int h = 1; h <= 12; ++h) {
-        const POINT p = HandEnd(c, h * 30.0, r - ui::Scale(20));
-        const std::wstring s = std::to_wstring(h);
-        RECT tr{p.x - ui::Scale(12), p.y - ui::Scale(8), p.x + ui::Scale(12), p.y + ui::Scale(8)};
-        DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    {
+        // The font is the controls', not the DC's to free.
+        HFONT font = reinterpret_cast<HFONT>(SendMessageW(am_, WM_GETFONT, 0, 0));
+        const win::Selection text(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+        for (int h = 1; h <= 12; ++h) {
+            const POINT p = HandEnd(c, h * 30.0, r - Scale(20));
+            const std::wstring s = std::to_wstring(h);
+            RECT tr{p.x - Scale(12), p.y - Scale(8), p.x + Scale(12), p.y + Scale(8)};
+            DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+        // The chosen time in digits, below the centre.
+        wchar_t digits[16];
+        wsprintfW(digits, L"%02d:%02d", time_.Hour24(), time_.minute);
+        RECT dr{c.x - Scale(30), c.y + r / 3, c.x + Scale(30), c.y + r / 3 + Scale(16)};
+        SetTextColor(dc, RGB(90, 90, 90));
+        DrawTextW(dc, digits, -1, &dr, DT_CENTER | DT_SINGLELINE);
     }
-    // The chosen time in digits, below the centre.
-    wchar_t digits[16];
-    wsprintfW(digits, L"%02d:%02d", time_.Hour24(), time_.minute);
-    RECT dr{c.x - ui::Scale(30), c.y + r / 3, c.x + ui::Scale(30), c.y + r / 3 + ui::Scale(16)};
-    SetTextColor(dc, RGB(90, 90, 90));
-    DrawTextW(dc, digits, -1, &dr, DT_CENTER | DT_SINGLELINE);
-    if (oldFont) SelectObject(dc, oldFont);
 
-    Line(dc, c, HandEnd(c, HourHandAngle(time_.Hour24(), time_.minute), r * 0.5), ui::Scale(5), RGB(0, 0, 128));
-    Line(dc, c, HandEnd(c, MinuteHandAngle(time_.minute), r * 0.8), ui::Scale(3), RGB(0, 100, 0));
-    HBRUSH hub = CreateSolidBrush(RGB(160, 0, 0));
-    oldBrush = SelectObject(dc, hub);
-    oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    const int hr = ui::Scale(4);
-    Ellipse(dc, c.x - hr, c.y - hr, c.x + hr + 1, c.y + hr + 1);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(hub);
+    Line(dc, c, HandEnd(c, HourHandAngle(time_.Hour24(), time_.minute), r * 0.5), Scale(5), RGB(0, 0, 128));
+    Line(dc, c, HandEnd(c, MinuteHandAngle(time_.minute), r * 0.8), Scale(3), RGB(0, 100, 0));
+    {
+        const win::BrushHandle hub(CreateSolidBrush(RGB(160, 0, 0)));
+        const win::Selection brush(dc, hub.Get());
+        const win::Selection pen(dc, GetStockObject(NULL_PEN));
+        const int hr = Scale(4);
+        Ellipse(dc, c.x - hr, c.y - hr, c.x + hr + 1, c.y + hr + 1);
+    }
 
     SetViewportOrgEx(dc, 0, 0, nullptr);
     BitBlt(target, f.left, f.top, f.right - f.left, f.bottom - f.top, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, oldBmp);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-    (void)rc;
 }
 
 LRESULT ClockPopup::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(Handle(), &ps);
-        Paint(dc);
-        EndPaint(Handle(), &ps);
+        const win::PaintDc dc(Handle());
+        Paint(dc.Get());
         return 0;
     }
     case WM_LBUTTONDOWN:
@@ -248,6 +262,33 @@ LRESULT ClockPopup::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     }
     return Default(msg, wp, lp);
+}
+
+void DrawClockButton(const DRAWITEMSTRUCT& d, UINT dpi) {
+    HDC dc = d.hDC;
+    RECT r = d.rcItem;
+    const bool pushed = d.itemState & ODS_SELECTED;
+    const bool disabled = d.itemState & ODS_DISABLED;
+    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+    if (pushed) OffsetRect(&r, 1, 1);
+    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    const COLORREF ink = disabled ? GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0);
+    {
+        const win::PenHandle pen(CreatePen(PS_SOLID, 1, ink));
+        const win::Selection penSelected(dc, pen.Get());
+        const win::Selection face(dc, GetStockObject(WHITE_BRUSH));
+        const int rr = std::min(r.right - r.left, r.bottom - r.top) / 2 - ui::Scale(3, dpi);
+        Ellipse(dc, cx - rr, cy - rr, cx + rr + 1, cy + rr + 1);
+        MoveToEx(dc, cx, cy, nullptr);
+        LineTo(dc, cx, cy - rr + 2);
+        MoveToEx(dc, cx, cy, nullptr);
+        LineTo(dc, cx + rr / 2 + 1, cy);
+    }
+    if (d.itemState & ODS_FOCUS) {
+        RECT f = d.rcItem;
+        InflateRect(&f, -3, -3);
+        DrawFocusRect(dc, &f);
+    }
 }
 
 } // namespace bemo

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "alset/clock_logic.h"
 #include "ui/window.h"
 
@@ -13,12 +15,16 @@ namespace bemo {
 
 class ClockPopup final : public ui::Window {
 public:
+    ClockPopup() = default;
+    ~ClockPopup() override;
+
     // Opens the pop-up for `editor` (a time editor), owned by `owner`.
     bool Open(HINSTANCE inst, HWND owner, HWND editor, const ui::FontSpec& font);
     HWND Editor() const { return editor_; }
 
 private:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    void LayOut() override;
     void Paint(HDC dc);
     RECT Face() const;
     bool OnFace(LPARAM lp) const;
@@ -27,6 +33,8 @@ private:
     void SyncHalf();
 
     HWND editor_ = nullptr;
+    ui::FontSpec font_{L"", 0};
+    std::vector<HWND> controls_;
     HWND am_ = nullptr;
     HWND pm_ = nullptr;
     ClockTime time_;
@@ -34,5 +42,9 @@ private:
     bool dragHour_ = false;
     bool dragMinute_ = false;
 };
+
+// The face of a time editor's clock button (owner-drawn): a push button
+// with a small clock, grey while disabled, at `dpi`.
+void DrawClockButton(const DRAWITEMSTRUCT& item, UINT dpi);
 
 } // namespace bemo

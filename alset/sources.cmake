@@ -4,5 +4,6 @@ list(APPEND BEMO_CORE_SOURCES
   alset/clock_logic.cpp)
 list(APPEND BEMO_WIN_SOURCES
   alset/alset.cpp
-  alset/clock_popup.cpp
-  alset/music_player.cpp)
+  alset/alset_view.cpp
+  alset/alset_system.cpp
+  alset/clock_popup.cpp)

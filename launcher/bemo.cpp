@@ -79,15 +79,15 @@ struct Mode {
     std::string_view word;
     bool commonControls; // list, tab, toolbar, date and tooltip controls
     bool com;            // the shell's file dialogs
-    std::unique_ptr<ui::Window> (*start)(AppContext&);
+    ui::WindowPtr (*start)(AppContext&);
 };
 
-std::unique_ptr<ui::Window> StartReminder(AppContext& ctx) {
+ui::WindowPtr StartReminder(AppContext& ctx) {
     RunReminder(ctx);
     return nullptr;
 }
 
-std::unique_ptr<ui::Window> StartPasswordDialog(AppContext& ctx) {
+ui::WindowPtr StartPasswordDialog(AppContext& ctx) {
     RunPasswordDialog(ctx);
     return nullptr;
 }
@@ -161,7 +161,7 @@ int Run(HINSTANCE inst) {
 
     // The window of the mode, and the message loop while it is the main
     // window. A word the program does not know shows nothing.
-    std::unique_ptr<ui::Window> mainWindow = mode ? mode->start(ctx) : nullptr;
+    ui::WindowPtr mainWindow = mode ? mode->start(ctx) : nullptr;
     int code = 0;
     if (mainWindow) {
         MSG msg;

@@ -2,58 +2,33 @@
 
 #include <cstring>
 
-#include "main/menu_pixels.h"
+#include "picture/picture.h"
+#include "resources/resource_ids.h"
+#include "ui/layout.h"
 
 namespace bemo {
 
-std::vector<HBITMAP> LoadImageStrip(HINSTANCE inst, int resourceId) {
+std::vector<HBITMAP> LoadMenuImages(HINSTANCE inst, int designSize, UINT dpi) {
     std::vector<HBITMAP> out;
-    HBITMAP strip = static_cast<HBITMAP>(
-        LoadImageW(inst, MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!strip) return out;
-    DIBSECTION ds{};
-    const bool usable = GetObjectW(strip, sizeof ds, &ds) == sizeof ds && ds.dsBm.bmBitsPixel == 32 &&
-                        ds.dsBm.bmBits && ds.dsBm.bmHeight > 0 && ds.dsBm.bmWidth >= ds.dsBm.bmHeight;
-    if (!usable) {
-        DeleteObject(strip);
-        return out;
-    }
-    const int side = ds.dsBm.bmHeight;
-    const int count = ds.dsBm.bmWidth / side;
-    const bool bottomUp = ds.dsBmih.biHeight > 0;
-    const auto* src = static_cast<const uint8_t*>(ds.dsBm.bmBits);
-    const size_t stride = static_cast<size_t>(ds.dsBm.bmWidthBytes);
-
-    // The whole strip, top-down, prepared as one: whether it carries alpha
-    // is a property of the strip, not of one image.
-    const int width = ds.dsBm.bmWidth;
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * side);
-    for (int y = 0; y < side; ++y) {
-        const int row = bottomUp ? side - 1 - y : y;
-        std::memcpy(&pixels[static_cast<size_t>(y) * width], src + static_cast<size_t>(row) * stride,
-                    static_cast<size_t>(width) * 4);
-    }
-    PrepareForAlphaBlend(pixels.data(), pixels.size());
-
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = side;
-    bi.bmiHeader.biHeight = -side; // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    for (int i = 0; i < count; ++i) {
+    // The drawing of the nearest scale at or above the DPI's.
+    const int scale = static_cast<int>(ui::PictureScaleFor(designSize, dpi));
+    const int size = ui::ScaleToDpi(designSize, dpi);
+    for (const Raster& image :
+         LoadImageStrip(inst, IDG_MENU_IMAGES + scale, IDG_MENU_IMAGES + IDG_STRIP_ALPHA + scale, size)) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = image.width;
+        bi.bmiHeader.biHeight = -image.height; // top-down
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        HBITMAP image = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!image) break;
-        auto* dst = static_cast<uint32_t*>(bits);
-        for (int y = 0; y < side; ++y)
-            std::memcpy(dst + static_cast<size_t>(y) * side,
-                        &pixels[static_cast<size_t>(y) * width + static_cast<size_t>(i) * side],
-                        static_cast<size_t>(side) * 4);
-        out.push_back(image);
+        HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!bmp) break;
+        // The pictures hold multiplied alpha already.
+        std::memcpy(bits, image.pixels.data(), image.pixels.size() * sizeof(uint32_t));
+        out.push_back(bmp);
     }
-    DeleteObject(strip);
     return out;
 }
 

@@ -1,4 +1,4 @@
-// The tray menu's small images, cut from one strip bitmap resource.
+// The tray menu's small images, drawn for the display's scale.
 #pragma once
 
 #include <windows.h>
@@ -7,10 +7,10 @@
 
 namespace bemo {
 
-// Square images side by side in a 32-bit bitmap resource, each returned as
-// a 32-bit DIB section with multiplied alpha (what menus blend). Empty when
-// the resource is missing or not a 32-bit strip. The caller owns the
-// bitmaps.
-std::vector<HBITMAP> LoadImageStrip(HINSTANCE inst, int resourceId);
+// The menu images of `designSize` design pixels at `dpi` (the built-in
+// strip drawn for the nearest scale at or above it), each a 32-bit DIB
+// section with multiplied alpha (what menus blend). Empty when the
+// resources are missing. The caller owns the bitmaps.
+std::vector<HBITMAP> LoadMenuImages(HINSTANCE inst, int designSize, UINT dpi);
 
 } // namespace bemo

@@ -1,7 +1,6 @@
 list(APPEND BEMO_CORE_SOURCES
   main/system_actions.cpp
   main/tick.cpp
-  main/menu_pixels.cpp
   main/tray_service.cpp)
 list(APPEND BEMO_WIN_SOURCES
   main/system_actions_win.cpp

@@ -17,7 +17,8 @@ namespace {
 constexpr UINT WM_APP_TRAYICON = WM_APP + 1;
 constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT_PTR kTimer2 = 2;
-// Owner-drawn menu items: image size, padding and where the text starts.
+// Owner-drawn menu items: image size, padding and where the text starts, in
+// design pixels.
 constexpr int kMenuImage = 16;
 constexpr int kMenuPad = 8;
 constexpr int kMenuTextLeft = kMenuImage + 14;
@@ -54,26 +55,16 @@ HICON LoadTrayIcon(HINSTANCE inst, int id) {
 Tfm_main::Tfm_main(AppContext& ctx)
     : ctx_(ctx), service_(*ctx.data, ctx.exePath, *this, host_, actions_) {}
 
-Tfm_main::~Tfm_main() {
-    Destroy();
-    if (PopupMenu1) DestroyMenu(PopupMenu1);
-    for (HBITMAP b : menuImages_) DeleteObject(b);
-    if (menuFont_) DeleteObject(menuFont_);
-    for (int i = 0; i < 2; ++i)
-        if (ownIcons_[i] && icons_[i]) DestroyIcon(icons_[i]);
-}
+Tfm_main::~Tfm_main() { Destroy(); }
 
 bool Tfm_main::Open() {
     // Never shown: no border, no size; owned by the application window.
     if (!Create(ctx_.instance, tray::kFormClass, tray::kFormCaption, WS_POPUP, 0, 0, 0, 0, 0, ctx_.appWindow))
         return false;
     actions_.SetErrorOwner(Handle());
-    icons_[0] = LoadTrayIcon(ctx_.instance, IDI_TRAY_RUNNING);
-    icons_[1] = LoadTrayIcon(ctx_.instance, IDI_TRAY_PAUSED);
-    for (int i = 0; i < 2; ++i) {
-        ownIcons_[i] = icons_[i] != nullptr;
-        if (!icons_[i]) icons_[i] = LoadIconW(nullptr, IDI_APPLICATION);
-    }
+    ownIcons_[0].Reset(LoadTrayIcon(ctx_.instance, IDI_TRAY_RUNNING));
+    ownIcons_[1].Reset(LoadTrayIcon(ctx_.instance, IDI_TRAY_PAUSED));
+    for (int i = 0; i < 2; ++i) icons_[i] = ownIcons_[i] ? ownIcons_[i].Get() : LoadIconW(nullptr, IDI_APPLICATION);
     RxTrayIcon1.Attach(Handle(), WM_APP_TRAYICON, tray::kFormCaption);
     BuildMenu();
     service_.FormCreate();
@@ -81,8 +72,11 @@ bool Tfm_main::Open() {
 }
 
 void Tfm_main::BuildMenu() {
-    menuImages_ = LoadImageStrip(ctx_.instance, IDB_MENU_IMAGES);
-    PopupMenu1 = CreatePopupMenu();
+    // The menu opens on the tray window's monitor, drawn for its DPI.
+    menuDpi_ = ui::WindowDpi(Handle());
+    menuImages_.clear();
+    for (HBITMAP b : LoadMenuImages(ctx_.instance, kMenuImage, menuDpi_)) menuImages_.emplace_back(b);
+    PopupMenu1.Reset(CreatePopupMenu());
     UINT pos = 0;
     for (size_t i = 0; i < std::size(kMenu); ++i) {
         const MenuItem& item = kMenu[i];
@@ -100,7 +94,7 @@ void Tfm_main::BuildMenu() {
             mii.dwTypeData = const_cast<wchar_t*>(item.caption);
             mii.dwItemData = i;
         }
-        InsertMenuItemW(PopupMenu1, pos++, TRUE, &mii);
+        InsertMenuItemW(PopupMenu1.Get(), pos++, TRUE, &mii);
     }
 }
 
@@ -109,22 +103,23 @@ HFONT Tfm_main::MenuFont() {
         NONCLIENTMETRICSW ncm{};
         ncm.cbSize = sizeof ncm;
         if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0))
-            menuFont_ = CreateFontIndirectW(&ncm.lfMenuFont);
+            menuFont_.Reset(CreateFontIndirectW(&ncm.lfMenuFont));
     }
-    return menuFont_ ? menuFont_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return menuFont_ ? menuFont_.Get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 void Tfm_main::MeasureMenuItem(MEASUREITEMSTRUCT& mis) {
     if (mis.itemData >= std::size(kMenu)) return;
     const MenuItem& item = kMenu[mis.itemData];
-    HDC dc = GetDC(Handle());
-    HGDIOBJ old = SelectObject(dc, MenuFont());
     SIZE text{};
-    GetTextExtentPoint32W(dc, item.caption, lstrlenW(item.caption), &text);
-    SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
-    mis.itemWidth = static_cast<UINT>(kMenuTextLeft + text.cx + kMenuPad);
-    mis.itemHeight = static_cast<UINT>(std::max<LONG>(text.cy, kMenuImage) + kMenuPad);
+    {
+        const win::WindowDc dc(Handle());
+        const win::Selection font(dc.Get(), MenuFont());
+        GetTextExtentPoint32W(dc.Get(), item.caption, lstrlenW(item.caption), &text);
+    }
+    mis.itemWidth = static_cast<UINT>(ui::Scale(kMenuTextLeft + kMenuPad, menuDpi_) + text.cx);
+    mis.itemHeight = static_cast<UINT>(std::max<LONG>(text.cy, ui::Scale(kMenuImage, menuDpi_)) +
+                                       ui::Scale(kMenuPad, menuDpi_));
 }
 
 void Tfm_main::DrawMenuItem(const DRAWITEMSTRUCT& dis) {
@@ -136,23 +131,21 @@ void Tfm_main::DrawMenuItem(const DRAWITEMSTRUCT& dis) {
     RECT r = dis.rcItem;
     FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
     if (item.image >= 0 && static_cast<size_t>(item.image) < menuImages_.size()) {
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, menuImages_[static_cast<size_t>(item.image)]);
+        const win::MemoryDc mem(CreateCompatibleDC(dc));
+        const win::Selection picture(mem.Get(), menuImages_[static_cast<size_t>(item.image)].Get());
         const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        const int y = r.top + (r.bottom - r.top - kMenuImage) / 2;
-        AlphaBlend(dc, r.left + kMenuPad / 2 + 2, y, kMenuImage, kMenuImage, mem, 0, 0, kMenuImage, kMenuImage,
-                   blend);
-        SelectObject(mem, old);
-        DeleteDC(mem);
+        const int image = ui::Scale(kMenuImage, menuDpi_);
+        const int y = r.top + (r.bottom - r.top - image) / 2;
+        GdiAlphaBlend(dc, r.left + ui::Scale(kMenuPad / 2 + 2, menuDpi_), y, image, image, mem.Get(), 0, 0, image,
+                      image, blend);
     }
-    HGDIOBJ oldFont = SelectObject(dc, MenuFont());
+    const win::Selection font(dc, MenuFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(grayed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     RECT tr = r;
-    tr.left += kMenuTextLeft;
+    tr.left += ui::Scale(kMenuTextLeft, menuDpi_);
     const UINT prefix = (dis.itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0;
     DrawTextW(dc, item.caption, -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | prefix);
-    SelectObject(dc, oldFont);
 }
 
 void Tfm_main::ShowIcon(int index) { RxTrayIcon1.Show(icons_[index ? 1 : 0]); }
@@ -250,7 +243,7 @@ void Tfm_main::RxTrayIcon1Click() {
     // The menu closes when the user clicks elsewhere only if the form is the
     // foreground window while it tracks.
     SetForegroundWindow(Handle());
-    TrackPopupMenuEx(PopupMenu1, TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, Handle(), nullptr);
+    TrackPopupMenuEx(PopupMenu1.Get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, Handle(), nullptr);
     PostMessageW(Handle(), WM_NULL, 0, 0);
 }
 
@@ -270,11 +263,11 @@ void Tfm_main::Command(unsigned id) {
     }
 }
 
-std::unique_ptr<ui::Window> CreateTrayForm(AppContext& ctx) {
+ui::WindowPtr CreateTrayForm(AppContext& ctx) {
     // Tests run the tray's clocks faster (BEMO_TIME_SCALE); for every user
     // they run at the pace of real time.
     win::SetClockPace(win::PaceFromEnvironment());
-    auto form = std::make_unique<Tfm_main>(ctx);
+    auto form = ui::MakeWindow<Tfm_main>(ctx);
     if (!form->Open()) return nullptr;
     return form;
 }

@@ -13,13 +13,14 @@
 #include "main/tray_icon.h"
 #include "main/tray_service.h"
 #include "platform/app.h"
+#include "platform/handles.h"
 #include "ui/window.h"
 
 namespace bemo {
 
 // The tray service's start: creates the hidden tray form and runs its
 // FormCreate; null when the window could not be created.
-std::unique_ptr<ui::Window> CreateTrayForm(AppContext& ctx);
+ui::WindowPtr CreateTrayForm(AppContext& ctx);
 
 class Tfm_main final : public ui::Window, private TrayFormPorts {
 public:
@@ -53,11 +54,12 @@ private:
     win::WinTickHost host_;
     TrayService service_;
     TrayIcon RxTrayIcon1;
-    HICON icons_[2] = {};
-    bool ownIcons_[2] = {};
-    HMENU PopupMenu1 = nullptr;
-    std::vector<HBITMAP> menuImages_;
-    HFONT menuFont_ = nullptr;
+    HICON icons_[2] = {};   // what the icon shows: ours, or the system's
+    win::IconHandle ownIcons_[2];
+    win::MenuHandle PopupMenu1;
+    std::vector<win::BitmapHandle> menuImages_;
+    UINT menuDpi_ = 96; // the DPI the menu's images and spacing are drawn for
+    win::FontHandle menuFont_;
 };
 
 } // namespace bemo

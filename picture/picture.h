@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "picture/raster.h"
+#include "platform/handles.h"
 
 namespace bemo {
 
@@ -35,8 +37,8 @@ public:
 
     void Clear();
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
-    bool IsMetafile() const { return metafile_ != nullptr; }
-    // Size in pixels; metafiles at the screen's resolution.
+    bool IsMetafile() const { return static_cast<bool>(metafile_); }
+    // Size in pixels; metafiles in pixels at 100 % (96 DPI).
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The pixels of a raster picture (premultiplied); empty for metafiles.
@@ -64,19 +66,21 @@ private:
     int width_ = 0;
     int height_ = 0;
     Raster raster_;
-    HENHMETAFILE metafile_ = nullptr;
+    win::MetafileHandle metafile_;
     // Drawing caches: the picture and its last scaled copy as DIB sections.
-    mutable HBITMAP full_ = nullptr;
-    mutable HBITMAP scaled_ = nullptr;
+    mutable win::BitmapHandle full_;
+    mutable win::BitmapHandle scaled_;
     mutable int scaledWidth_ = 0;
     mutable int scaledHeight_ = 0;
 };
 
-// An image list of imageSize x imageSize images with alpha from a strip
-// bitmap resource (32-bit, straight alpha, images side by side).
-// nullptr on failure; the caller destroys it (ImageList_Destroy).
-HIMAGELIST LoadImageStrip(HINSTANCE module, int bitmapId, int imageSize);
-// The same from a strip bitmap the caller holds (and still owns).
-HIMAGELIST ImageListFromStrip(HBITMAP strip, int imageSize);
+// The images of a built-in strip: square images side by side, stored as two
+// GIF resources of `module` (the colours at `colourId`, the alpha as grey
+// levels at `alphaId`), as size x size pictures (resampled when the strip
+// holds them at another size). Empty on failure.
+std::vector<Raster> LoadImageStrip(HMODULE module, int colourId, int alphaId, int size, std::string* error = nullptr);
+// An image list of the pictures (all of one square size), alpha kept.
+// nullptr when there are none; the caller destroys it (ImageList_Destroy).
+HIMAGELIST ImageListOf(const std::vector<Raster>& images);
 
 } // namespace bemo

@@ -16,6 +16,38 @@ void UpdateOpaque(Raster& raster) {
                                 [](uint32_t p) { return (p >> 24) == 0xFF; });
 }
 
+Raster CombineAlpha(const Raster& colour, const Raster& alpha) {
+    Raster out;
+    if (colour.width != alpha.width || colour.height != alpha.height || colour.Empty()) return out;
+    out.width = colour.width;
+    out.height = colour.height;
+    out.pixels.resize(colour.pixels.size());
+    for (size_t i = 0; i < out.pixels.size(); ++i) {
+        const uint32_t c = colour.pixels[i];
+        out.pixels[i] = PremultipliedPixel(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                                           static_cast<uint8_t>(c), static_cast<uint8_t>(alpha.pixels[i] >> 16));
+    }
+    UpdateOpaque(out);
+    return out;
+}
+
+std::vector<Raster> CutStrip(const Raster& strip, int size) {
+    std::vector<Raster> out;
+    const int side = strip.height;
+    if (side <= 0 || size <= 0) return out;
+    for (int x0 = 0; x0 + side <= strip.width; x0 += side) {
+        Raster image;
+        image.width = image.height = side;
+        image.pixels.resize(static_cast<size_t>(side) * side);
+        for (int y = 0; y < side; ++y)
+            std::copy_n(strip.pixels.begin() + static_cast<std::ptrdiff_t>(y) * strip.width + x0, side,
+                        image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * side);
+        UpdateOpaque(image);
+        out.push_back(side == size ? std::move(image) : Resample(image, size, size));
+    }
+    return out;
+}
+
 PlaceRect FitCentered(int picWidth, int picHeight, int boxWidth, int boxHeight) {
     if (picWidth <= 0 || picHeight <= 0 || boxWidth <= 0 || boxHeight <= 0) return {};
     const int64_t pw = picWidth, ph = picHeight, bw = boxWidth, bh = boxHeight;

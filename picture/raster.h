@@ -11,7 +11,7 @@ namespace bemo {
 
 // Top-down pixels, one 32-bit word per pixel: 0xAARRGGBB (bytes B, G, R, A in
 // memory), colour premultiplied by alpha. This is what a 32-bit top-down DIB
-// section holds for AlphaBlend.
+// section holds for GdiAlphaBlend.
 struct Raster {
     int width = 0;
     int height = 0;
@@ -49,6 +49,17 @@ PlaceRect FitCentered(int picWidth, int picHeight, int boxWidth, int boxHeight);
 // linear interpolation where it grows (each axis on its own), on
 // premultiplied pixels so transparent pixels do not darken the edges.
 Raster Resample(const Raster& source, int width, int height);
+
+// A picture whose colours come from `colour` and whose alpha comes from the
+// grey levels of `alpha` (its red channel), both opaque pictures of the
+// same size, as the built-in image strips are stored. Empty when the sizes
+// differ.
+Raster CombineAlpha(const Raster& colour, const Raster& alpha);
+
+// The square images that lie side by side in `strip` (each as high as the
+// strip), as size x size pictures: resampled when the strip holds them at
+// another size.
+std::vector<Raster> CutStrip(const Raster& strip, int size);
 
 enum class PictureFormat { Unknown, Jpeg, Gif, Bmp, Ico, Emf, Wmf };
 

@@ -3,4 +3,6 @@ list(APPEND BEMO_CORE_SOURCES
 list(APPEND BEMO_WIN_SOURCES
   picture/decode_jpeg.cpp
   picture/decode_gif.cpp
-  picture/picture.cpp)
+  picture/dib.cpp
+  picture/picture.cpp
+  picture/picture_load.cpp)

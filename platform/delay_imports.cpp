@@ -40,7 +40,6 @@ FARPROC Resolve(const wchar_t* dll, const char* name) {
 #define BEMO_ARGS4 Word a, Word b, Word c, Word d
 #define BEMO_ARGS5 Word a, Word b, Word c, Word d, Word e
 #define BEMO_ARGS6 Word a, Word b, Word c, Word d, Word e, Word f
-#define BEMO_ARGS11 Word a, Word b, Word c, Word d, Word e, Word f, Word g, Word h, Word i, Word j, Word k
 #define BEMO_CALL0
 #define BEMO_CALL1 a
 #define BEMO_CALL2 a, b
@@ -48,7 +47,6 @@ FARPROC Resolve(const wchar_t* dll, const char* name) {
 #define BEMO_CALL4 a, b, c, d
 #define BEMO_CALL5 a, b, c, d, e
 #define BEMO_CALL6 a, b, c, d, e, f
-#define BEMO_CALL11 a, b, c, d, e, f, g, h, i, j, k
 
 #define BEMO_DELAY(dll, name, n)                                                         \
     namespace {                                                                          \
@@ -80,7 +78,6 @@ BEMO_DELAY(L"comctl32.dll", DefSubclassProc, 4)
 BEMO_DELAY(L"comctl32.dll", RemoveWindowSubclass, 3)
 BEMO_DELAY(L"comdlg32.dll", GetOpenFileNameW, 1)
 BEMO_DELAY(L"comdlg32.dll", CommDlgExtendedError, 0)
-BEMO_DELAY(L"msimg32.dll", AlphaBlend, 11)
 BEMO_DELAY(L"ole32.dll", CLSIDFromProgID, 2)
 BEMO_DELAY(L"ole32.dll", CoCreateInstance, 5)
 BEMO_DELAY(L"ole32.dll", CoInitializeEx, 2)

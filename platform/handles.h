@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <utility>
 
 namespace bemo::win {
@@ -72,6 +74,11 @@ struct Icon {
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { DestroyIcon(h); }
 };
+struct ImageList {
+    using Handle = HIMAGELIST;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ImageList_Destroy(h); }
+};
 struct Menu {
     using Handle = HMENU;
     static Handle Invalid() { return nullptr; }
@@ -86,6 +93,11 @@ struct Hook {
     using Handle = HHOOK;
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { UnhookWindowsHookEx(h); }
+};
+struct EnhMetafile {
+    using Handle = HENHMETAFILE;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { DeleteEnhMetaFile(h); }
 };
 struct View { // a mapped view of MapViewOfFile
     using Handle = void*;
@@ -103,9 +115,11 @@ using PenHandle = Owned<traits::Gdi<HPEN>>;
 using RegionHandle = Owned<traits::Gdi<HRGN>>;
 using MemoryDc = Owned<traits::Dc>;
 using IconHandle = Owned<traits::Icon>;
+using ImageListHandle = Owned<traits::ImageList>;
 using MenuHandle = Owned<traits::Menu>;
 using KeyHandle = Owned<traits::Key>;
 using HookHandle = Owned<traits::Hook>;
+using MetafileHandle = Owned<traits::EnhMetafile>;
 using MappedView = Owned<traits::View>;
 
 // A window's DC of GetDC, given back with ReleaseDC.
@@ -121,6 +135,22 @@ public:
 
 private:
     HWND w_;
+    HDC dc_;
+};
+
+// The DC of BeginPaint for one WM_PAINT, ended with EndPaint.
+class PaintDc {
+public:
+    explicit PaintDc(HWND w) : w_(w), dc_(BeginPaint(w, &ps_)) {}
+    ~PaintDc() { EndPaint(w_, &ps_); }
+    PaintDc(const PaintDc&) = delete;
+    PaintDc& operator=(const PaintDc&) = delete;
+    HDC Get() const { return dc_; }
+    const PAINTSTRUCT& Paint() const { return ps_; }
+
+private:
+    HWND w_;
+    PAINTSTRUCT ps_{};
     HDC dc_;
 };
 

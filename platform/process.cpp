@@ -111,6 +111,10 @@ bool RunAndWait(std::string_view commandLine) {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
+    // The child waited for asks the user something (a password, the
+    // settings, a break): it may take the foreground, which the system
+    // grants only on the word of the process in the foreground now.
+    (void)AllowSetForegroundWindow(ASFW_ANY);
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE,
                         CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &si, &pi))
         return false;

@@ -17,14 +17,15 @@ bemo_wine_env() {
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
 
-# Starts a private Xvfb unless one of ours already runs; sets DISPLAY.
-# The caller stops it with bemo_stop_xvfb.
+# Starts a private Xvfb unless one of ours already runs; sets DISPLAY. The
+# screen is 1280 x 800, or the size given (the tests put desktops of up to
+# 2560 x 1440 on it). The caller stops it with bemo_stop_xvfb.
 BEMO_XVFB_PID=""
 bemo_start_xvfb() {
-    local n
+    local n size="${1:-1280x800}"
     for n in $(seq 91 120); do
         if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+            Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
             BEMO_XVFB_PID=$!
             local i
             for i in $(seq 1 100); do
@@ -50,7 +51,8 @@ bemo_stop_xvfb() {
 # share its named objects (the guards, the result slot), its desktop, its
 # notification area and its keyboard; tests in different sessions share
 # nothing. Session 1 runs on the build's Wine prefix, every further one on a
-# fresh copy of it; each has an X server and a wineserver of its own. A
+# fresh copy of it; each has an X server (2560 x 1440, for the desktops of
+# the display cases) and a wineserver of its own. A
 # session's environment is in $BUILD/sessions/<n>/env, which
 # scripts/wine-exec reads for a test that names its session in
 # BEMO_WINE_SESSION. Call with the Wine environment set (bemo_wine_env);
@@ -69,7 +71,7 @@ bemo_start_session() {
     local saved_pid="$BEMO_XVFB_PID"
     BEMO_XVFB_PID=""
     unset DISPLAY
-    bemo_start_xvfb
+    bemo_start_xvfb 2560x1440
     BEMO_SESSION_XVFB_PIDS+=("$BEMO_XVFB_PID")
     BEMO_XVFB_PID="$saved_pid"
     BEMO_SESSION_PREFIXES+=("$prefix")

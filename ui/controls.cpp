@@ -1,8 +1,9 @@
 #include "ui/controls.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "picture/picture.h"
+#include "platform/handles.h"
 #include "ui/window.h"
 
 namespace bemo::ui {
@@ -25,23 +26,6 @@ void PaintPanel(HWND w, HDC dc) {
         // Raised outer edge, then a one-pixel spacing inside it.
         DrawEdge(dc, &rc, BDR_RAISEDOUTER | BDR_RAISEDINNER, BF_RECT);
     }
-}
-
-// Window extra bytes of a picture box: the picture shown (not owned).
-constexpr int kPicturePtrOffset = 0;
-
-const Picture* BoxPicture(HWND w) { return reinterpret_cast<const Picture*>(GetWindowLongPtrW(w, kPicturePtrOffset)); }
-
-void PaintPictureBox(HWND w, HDC dc) {
-    RECT rc;
-    GetClientRect(w, &rc);
-    PaintParentBackground(w, dc);
-    const Picture* pic = BoxPicture(w);
-    if (!pic || pic->Empty()) return;
-    if (GetWindowLongPtrW(w, GWL_STYLE) & kPictureFit)
-        pic->DrawFit(dc, rc);
-    else
-        pic->Draw(dc, 0, 0);
 }
 
 // Paints through a memory bitmap, so a repaint does not flicker.
@@ -87,17 +71,35 @@ bool ForwardToParent(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     return false;
 }
 
-LRESULT CALLBACK PictureProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+// The container classes of the process, each with the painter of its
+// content.
+struct ContainerClass {
+    ATOM atom;
+    ContainerPaint paint;
+};
+std::vector<ContainerClass>& ContainerClasses() {
+    static std::vector<ContainerClass> classes;
+    return classes;
+}
+
+void PaintContainer(HWND w, HDC dc) {
+    PaintParentBackground(w, dc);
+    const auto atom = static_cast<ATOM>(GetClassLongPtrW(w, GCW_ATOM));
+    for (const ContainerClass& c : ContainerClasses())
+        if (c.atom == atom) c.paint(w, dc);
+}
+
+LRESULT CALLBACK ContainerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT forwarded = 0;
     if (ForwardToParent(w, msg, wp, lp, forwarded)) return forwarded;
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PRINTCLIENT:
-        PaintPictureBox(w, reinterpret_cast<HDC>(wp));
+        PaintContainer(w, reinterpret_cast<HDC>(wp));
         return 0;
     case WM_PAINT:
-        BufferedPaint(w, PaintPictureBox);
+        BufferedPaint(w, PaintContainer);
         return 0;
     }
     return DefWindowProcW(w, msg, wp, lp);
@@ -136,16 +138,22 @@ void RegisterControlClasses(HINSTANCE inst) {
     wc.hInstance = inst;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kPanelClass;
-    const bool panel = RegisterClassExW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    wc.lpfnWndProc = PictureProc;
-    wc.lpszClassName = kPictureClass;
-    const bool picture = RegisterClassExW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    done = panel && picture;
+    done = RegisterClassExW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-void SetPicture(HWND box, const Picture* picture) {
-    SetWindowLongPtrW(box, kPicturePtrOffset, reinterpret_cast<LONG_PTR>(picture));
-    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+bool RegisterContainerClass(HINSTANCE inst, const wchar_t* className, ContainerPaint paint, int windowExtra) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ContainerProc;
+    wc.cbWndExtra = windowExtra;
+    wc.hInstance = inst;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = className;
+    const ATOM atom = RegisterClassExW(&wc);
+    if (!atom) return GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    ContainerClasses().push_back({atom, paint});
+    return true;
 }
 
 void SetPanelColor(HWND panel, COLORREF color) {
@@ -165,10 +173,9 @@ void PaintParentBackground(HWND child, HDC dc) {
     OffsetViewportOrgEx(dc, -origin.x, -origin.y, &old);
     const int saved = SaveDC(dc);
     // The parent's background, then whatever it draws in WM_PRINTCLIENT
-    // (panels and picture boxes draw their own content there).
-    wchar_t cls[32] = L"";
-    GetClassNameW(parent, cls, 32);
-    if (lstrcmpW(cls, kPanelClass) == 0 || lstrcmpW(cls, kPictureClass) == 0) {
+    // (panels and containers draw their own background and content there).
+    const auto parentProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(parent, GCLP_WNDPROC));
+    if (parentProc == PanelProc || parentProc == ContainerProc) {
         SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
     } else {
         SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
@@ -246,8 +253,8 @@ void GrowLabel(HWND label, bool height) {
 void FitLabelWidth(HWND label) { GrowLabel(label, false); }
 void FitLabelToText(HWND label) { GrowLabel(label, true); }
 
-HBITMAP CreateCheckMarkBitmap() {
-    const int s = Scale(16);
+HBITMAP CreateCheckMarkBitmap(UINT dpi) {
+    const int s = Scale(16, dpi);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bmp = CreateCompatibleBitmap(screen, s, s);
@@ -260,7 +267,7 @@ HBITMAP CreateCheckMarkBitmap() {
     HGDIOBJ old = SelectObject(dc, bmp);
     RECT r{0, 0, s, s};
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-    HPEN pen = CreatePen(PS_SOLID, std::max(2, Scale(3)), RGB(0, 128, 0));
+    HPEN pen = CreatePen(PS_SOLID, std::max(2, Scale(3, dpi)), RGB(0, 128, 0));
     HGDIOBJ oldPen = SelectObject(dc, pen);
     MoveToEx(dc, s * 2 / 16, s * 8 / 16, nullptr);
     LineTo(dc, s * 6 / 16, s * 12 / 16);
@@ -276,6 +283,41 @@ HBRUSH TransparentLabelColors(HDC dc, COLORREF textColor) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, textColor == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : textColor);
     return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+}
+
+void DrawMediaButton(const DRAWITEMSTRUCT& item, MediaGlyph glyph, int radius, UINT dpi) {
+    RECT rc = item.rcItem;
+    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    DrawFrameControl(item.hDC, &rc, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+    const int cx = (rc.left + rc.right) / 2 + (pushed ? 1 : 0);
+    const int cy = (rc.top + rc.bottom) / 2 + (pushed ? 1 : 0);
+    const int r = Scale(radius, dpi);
+    const COLORREF color = disabled                     ? GetSysColor(COLOR_GRAYTEXT)
+                           : glyph == MediaGlyph::Play  ? RGB(0, 128, 0)
+                           : glyph == MediaGlyph::Pause ? RGB(0, 0, 128)
+                                                        : RGB(128, 0, 0);
+    const win::BrushHandle brush(CreateSolidBrush(color));
+    {
+        const win::Selection useBrush(item.hDC, brush.Get());
+        const win::Selection usePen(item.hDC, GetStockObject(NULL_PEN));
+        switch (glyph) {
+        case MediaGlyph::Play: {
+            const POINT tri[3] = {{cx - r / 2 - 1, cy - r}, {cx - r / 2 - 1, cy + r}, {cx + r - 1, cy}};
+            Polygon(item.hDC, tri, 3);
+            break;
+        }
+        case MediaGlyph::Pause:
+            Rectangle(item.hDC, cx - r, cy - r, cx - r / 3 + 1, cy + r + 1);
+            Rectangle(item.hDC, cx + r / 3, cy - r, cx + r + 1, cy + r + 1);
+            break;
+        case MediaGlyph::Stop: Rectangle(item.hDC, cx - r + 1, cy - r + 1, cx + r, cy + r); break;
+        }
+    }
+    if (item.itemState & ODS_FOCUS) {
+        InflateRect(&rc, -3, -3);
+        DrawFocusRect(item.hDC, &rc);
+    }
 }
 
 } // namespace bemo::ui

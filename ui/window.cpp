@@ -1,15 +1,128 @@
 #include "ui/window.h"
 
-#include "ui/controls.h"
-
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
+
+#include "platform/handles.h"
+#include "ui/controls.h"
 
 namespace bemo::ui {
 
-Window::~Window() { Destroy(); }
+namespace {
+
+// Functions of Windows 10 (1607) and 8.1, looked up once: the program also
+// runs where they are missing, with one DPI for every monitor.
+struct DpiFunctions {
+    UINT(WINAPI* forWindow)(HWND) = nullptr;
+    BOOL(WINAPI* adjustForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
+    int(WINAPI* metricForDpi)(int, UINT) = nullptr;
+};
+
+template <typename F>
+void Find(F& fn, HMODULE module, const char* name) {
+    if (module) fn = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const DpiFunctions& DpiApi() {
+    static const DpiFunctions f = [] {
+        DpiFunctions d;
+        HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        Find(d.forWindow, user32, "GetDpiForWindow");
+        Find(d.adjustForDpi, user32, "AdjustWindowRectExForDpi");
+        Find(d.metricForDpi, user32, "GetSystemMetricsForDpi");
+        return d;
+    }();
+    return f;
+}
+
+// A monitor's DPI comes from the shell's scaling library (Windows 8.1 on),
+// loaded only by the processes that ask.
+using ForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+ForMonitorFn ForMonitor() {
+    static const ForMonitorFn fn = [] {
+        ForMonitorFn f = nullptr;
+        Find(f, LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "GetDpiForMonitor");
+        return f;
+    }();
+    return fn;
+}
+
+constexpr UINT kWmDpiChanged = 0x02E0; // WM_DPICHANGED
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// DPI.
+
+UINT SystemDpi() {
+    static UINT dpi = [] {
+        const win::WindowDc screen(nullptr);
+        const int d = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+        return static_cast<UINT>(d > 0 ? d : 96);
+    }();
+    return dpi;
+}
+
+UINT WindowDpi(HWND w) {
+    if (const auto forWindow = DpiApi().forWindow) {
+        if (const UINT d = forWindow(w)) return d;
+        return SystemDpi();
+    }
+    return MonitorDpi(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST));
+}
+
+UINT MonitorDpi(HMONITOR monitor) {
+    UINT x = 0, y = 0;
+    if (const auto fn = ForMonitor(); fn && SUCCEEDED(fn(monitor, 0 /* effective DPI */, &x, &y)) && y) return y;
+    return SystemDpi();
+}
+
+int Scale(int designPx, UINT dpi) { return ScaleToDpi(designPx, dpi); }
+
+int SystemMetric(int index, UINT dpi) {
+    if (const auto fn = DpiApi().metricForDpi) return fn(index, dpi);
+    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+}
+
+Extent FrameSize(DWORD style, DWORD exStyle, UINT dpi) {
+    RECT r{0, 0, 0, 0};
+    if (const auto fn = DpiApi().adjustForDpi)
+        fn(&r, style, FALSE, exStyle, dpi);
+    else
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    return Extent{r.right - r.left, r.bottom - r.top};
+}
+
+RECT WorkAreaOf(const RECT& r) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi)) return mi.rcWork;
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+void KeepInWorkArea(HWND w) {
+    RECT r;
+    if (!GetWindowRect(w, &r)) return;
+    const Box placed = PlaceInside(ToBox(r), ToBox(WorkAreaOf(r)));
+    if (placed.left != r.left || placed.top != r.top)
+        SetWindowPos(w, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// ---------------------------------------------------------------------------
+// Base window.
+
+Window::~Window() {
+    if (!hwnd_) return;
+    // The derived form is gone already: no message may reach it.
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(std::exchange(hwnd_, nullptr));
+}
 
 void Window::Destroy() {
     if (hwnd_) {
@@ -21,29 +134,87 @@ void Window::Destroy() {
 
 bool Window::Create(HINSTANCE inst, const wchar_t* className, const wchar_t* caption, DWORD style, DWORD exStyle,
                     int x, int y, int clientW, int clientH, HWND owner, HICON icon, HBRUSH background) {
+    FormSpec spec;
+    spec.className = className;
+    spec.caption = caption;
+    spec.style = style;
+    spec.exStyle = exStyle;
+    spec.x = x;
+    spec.y = y;
+    spec.clientW = clientW;
+    spec.clientH = clientH;
+    spec.owner = owner;
+    spec.icon = icon;
+    spec.background = background;
+    return Create(inst, spec);
+}
+
+bool Window::Create(HINSTANCE inst, const FormSpec& spec) {
     static std::set<std::wstring> registered;
-    if (!registered.count(className)) {
+    if (!registered.count(spec.className)) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.style = CS_DBLCLKS;
         wc.lpfnWndProc = Proc;
         wc.hInstance = inst;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = background;
-        wc.hIcon = icon;
-        wc.hIconSm = icon;
-        wc.lpszClassName = className;
+        wc.hbrBackground = spec.background;
+        wc.hIcon = spec.icon;
+        wc.hIconSm = spec.icon;
+        wc.lpszClassName = spec.className;
         if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
-        registered.insert(className);
+        registered.insert(spec.className);
     }
-    const UINT dpi = SystemDpi();
-    RECT r{0, 0, Scale(clientW, dpi), Scale(clientH, dpi)};
-    AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    const int px = x == CW_USEDEFAULT ? CW_USEDEFAULT : Scale(x, dpi);
-    const int py = y == CW_USEDEFAULT ? CW_USEDEFAULT : Scale(y, dpi);
-    HWND h = CreateWindowExW(exStyle, className, caption, style, px, py, r.right - r.left, r.bottom - r.top, owner,
-                             nullptr, inst, this);
-    return h != nullptr;
+    spec_ = spec;
+    // Created for the system's DPI first; once the window exists it knows
+    // its monitor, and takes that monitor's DPI and work area.
+    const UINT guess = SystemDpi();
+    dpi_ = guess;
+    const Extent frame = FrameSize(spec.style, spec.exStyle, guess);
+    const int px = spec.x == CW_USEDEFAULT ? CW_USEDEFAULT : ui::Scale(spec.x, guess);
+    const int py = spec.y == CW_USEDEFAULT ? CW_USEDEFAULT : ui::Scale(spec.y, guess);
+    HWND h = CreateWindowExW(spec.exStyle, spec.className, spec.caption, spec.style, px, py,
+                             ui::Scale(spec.clientW, guess) + frame.width, ui::Scale(spec.clientH, guess) + frame.height,
+                             spec.owner, nullptr, inst, this);
+    if (!h) return false;
+    RECT r;
+    GetWindowRect(h, &r);
+    FitTo(WindowDpi(h), r);
+    return true;
+}
+
+void Window::FitTo(UINT dpi, const RECT& place) {
+    const Extent frame = FrameSize(spec_.style, spec_.exStyle, dpi);
+    const RECT work = WorkAreaOf(place);
+    Extent client{ui::Scale(spec_.clientW, dpi), ui::Scale(spec_.clientH, dpi)};
+    dpi_ = dpi;
+    if (spec_.fit) {
+        const ClientFit fit = FitClient(Extent{spec_.clientW, spec_.clientH}, spec_.give, dpi, frame,
+                                        Extent{work.right - work.left, work.bottom - work.top});
+        dpi_ = fit.dpi;
+        client = Extent{fit.width, fit.height};
+    }
+    Box box{place.left, place.top, place.left + client.width + frame.width, place.top + client.height + frame.height};
+    if (spec_.fit) box = PlaceInside(box, ToBox(work));
+    SetWindowPos(hwnd_, nullptr, box.left, box.top, box.Width(), box.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    // Should the system draw the frame at another size than it said (a
+    // frame that keeps the old DPI's metrics), the client area still gets
+    // its size.
+    RECT got;
+    GetClientRect(hwnd_, &got);
+    const int dw = client.width - got.right, dh = client.height - got.bottom;
+    if (dw || dh) {
+        box.right += dw;
+        box.bottom += dh;
+        if (spec_.fit) box = PlaceInside(box, ToBox(work));
+        SetWindowPos(hwnd_, nullptr, box.left, box.top, box.Width(), box.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void Window::OnDpiChanged(UINT dpi, const RECT& suggested) {
+    FitTo(dpi, suggested);
+    LayOut();
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 LRESULT Window::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) { return Default(msg, wp, lp); }
@@ -64,29 +235,25 @@ LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         self->hwnd_ = nullptr;
         return r;
     }
+    if (msg == kWmDpiChanged && lp) {
+        // wParam holds the new DPI (the same along both axes).
+        self->OnDpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
+        return 0;
+    }
     return self->HandleMessage(msg, wp, lp);
 }
 
-UINT SystemDpi() {
-    static UINT dpi = [] {
-        HDC dc = GetDC(nullptr);
-        const int d = GetDeviceCaps(dc, LOGPIXELSY);
-        ReleaseDC(nullptr, dc);
-        return static_cast<UINT>(d > 0 ? d : 96);
-    }();
-    return dpi;
-}
+// ---------------------------------------------------------------------------
+// Fonts and design tables.
 
-int Scale(int designPx, UINT dpi) { return MulDiv(designPx, static_cast<int>(dpi), 96); }
-
-HFONT GetFont(const FontSpec& font) {
-    using Key = std::tuple<std::wstring, int, bool, bool, BYTE>;
+HFONT GetFont(const FontSpec& font, UINT dpi) {
+    using Key = std::tuple<std::wstring, int, bool, bool, BYTE, UINT>;
     static std::map<Key, HFONT> fonts;
-    const Key key{font.face, font.height, font.bold, font.underline, font.charset};
+    const Key key{font.face, font.height, font.bold, font.underline, font.charset, dpi};
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
     LOGFONTW lf{};
-    lf.lfHeight = -Scale(font.height);
+    lf.lfHeight = -ui::Scale(font.height, dpi);
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     lf.lfUnderline = font.underline ? TRUE : FALSE;
     lf.lfCharSet = font.charset;
@@ -97,24 +264,90 @@ HFONT GetFont(const FontSpec& font) {
     return f;
 }
 
-std::vector<HWND> CreateControls(HWND form, const ControlSpec* specs, size_t count, const FontSpec& formFont) {
+namespace {
+
+bool IsUpDown(const ControlSpec& s) { return lstrcmpiW(s.windowClass, L"msctls_updown32") == 0; }
+
+// The place of control `i` at `dpi`, relative to its parent. Edges are
+// rounded on the form's grid (from the form's origin), so that a control and
+// the container it lies in keep their design relation: no child ends a
+// pixel past its parent's edge.
+RECT DesignRect(const ControlSpec* specs, size_t i, UINT dpi) {
+    int ox = 0, oy = 0;
+    for (int p = specs[i].parent; p >= 0 && static_cast<size_t>(p) < i; p = specs[p].parent) {
+        ox += specs[p].x;
+        oy += specs[p].y;
+    }
+    const ControlSpec& s = specs[i];
+    auto at = [dpi](int origin, int v) { return ui::Scale(origin + v, dpi) - ui::Scale(origin, dpi); };
+    return RECT{at(ox, s.x), at(oy, s.y), at(ox, s.x + s.w), at(oy, s.y + s.h)};
+}
+
+} // namespace
+
+std::vector<HWND> CreateControls(HWND form, const ControlSpec* specs, size_t count, const FontSpec& formFont,
+                                 UINT dpi) {
     std::vector<HWND> out;
     out.reserve(count);
-    const UINT dpi = SystemDpi();
     HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form, GWLP_HINSTANCE));
     RegisterControlClasses(inst);
     for (size_t i = 0; i < count; ++i) {
         const ControlSpec& s = specs[i];
         HWND parent = s.parent >= 0 && static_cast<size_t>(s.parent) < out.size() ? out[static_cast<size_t>(s.parent)]
                                                                                   : form;
-        HWND h = CreateWindowExW(s.exStyle, s.windowClass, s.text ? s.text : L"", WS_CHILD | s.style,
-                                 Scale(s.x, dpi), Scale(s.y, dpi), Scale(s.w, dpi), Scale(s.h, dpi), parent,
+        const RECT r = DesignRect(specs, i, dpi);
+        HWND h = CreateWindowExW(s.exStyle, s.windowClass, s.text ? s.text : L"", WS_CHILD | s.style, r.left, r.top,
+                                 r.right - r.left, r.bottom - r.top, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(s.id)), inst, nullptr);
-        if (h) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont(s.font ? *s.font : formFont)), FALSE);
+        if (h) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont(s.font ? *s.font : formFont, dpi)), FALSE);
         out.push_back(h);
     }
     return out;
 }
+
+void LayOutControls(const std::vector<HWND>& controls, const ControlSpec* specs, size_t count,
+                    const FontSpec& formFont, UINT dpi) {
+    const size_t n = std::min(count, controls.size());
+    for (size_t i = 0; i < n; ++i) {
+        HWND h = controls[i];
+        if (!h || IsUpDown(specs[i])) continue;
+        const RECT r = DesignRect(specs, i, dpi);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont(specs[i].font ? *specs[i].font : formFont, dpi)),
+                     FALSE);
+        SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // An up-down control sits at the right edge of its buddy, which gives
+    // up that width: both again at the new size.
+    constexpr UINT kGetBuddy = WM_USER + 106, kSetBuddy = WM_USER + 105; // UDM_GETBUDDY, UDM_SETBUDDY
+    for (size_t i = 0; i < n; ++i) {
+        HWND h = controls[i];
+        if (!h || !IsUpDown(specs[i])) continue;
+        HWND buddy = reinterpret_cast<HWND>(SendMessageW(h, kGetBuddy, 0, 0));
+        if (!buddy) continue;
+        RECT br;
+        GetWindowRect(buddy, &br);
+        SetWindowPos(h, nullptr, 0, 0, SystemMetric(SM_CXVSCROLL, dpi), br.bottom - br.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(h, kSetBuddy, reinterpret_cast<WPARAM>(buddy), 0);
+    }
+}
+
+void SortChildrenInReadingOrder(HWND parent) {
+    std::vector<HWND> children;
+    std::vector<Box> boxes;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        children.push_back(c);
+        boxes.push_back(ToBox(RectInParent(c)));
+    }
+    HWND after = HWND_TOP;
+    for (size_t i : ReadingOrder(boxes)) {
+        SetWindowPos(children[i], after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = children[i];
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Helpers.
 
 std::wstring GetText(HWND w) {
     const int n = GetWindowTextLengthW(w);
@@ -134,6 +367,7 @@ void CenterOnVirtualDesktop(HWND w) {
     const int dx = GetSystemMetrics(SM_XVIRTUALSCREEN), dy = GetSystemMetrics(SM_YVIRTUALSCREEN);
     SetWindowPos(w, nullptr, dx + (dw - width) / 2, dy + (dh - height) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    KeepInWorkArea(w);
 }
 
 void CenterOnPrimary(HWND w) {
@@ -142,6 +376,7 @@ void CenterOnPrimary(HWND w) {
     const int width = r.right - r.left, height = r.bottom - r.top;
     SetWindowPos(w, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
                  0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    KeepInWorkArea(w);
 }
 
 void RunModal(HWND dialog) {

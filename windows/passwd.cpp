@@ -2,6 +2,9 @@
 // answered through the shared result slot.
 #include "windows/passwd.h"
 
+#include <utility>
+#include <vector>
+
 #include "data/slot_values.h"
 #include "platform/text.h"
 #include "ui/window.h"
@@ -32,18 +35,23 @@ public:
     explicit TPasswordDlg(AppContext& ctx) : ctx_(ctx) {}
 
     bool Make(HWND owner) {
-        if (!Create(ctx_.instance, L"TPasswordDlg", L"密码确认对话窗", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                    WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, CW_USEDEFAULT, CW_USEDEFAULT, kClientW, kClientH,
-                    owner))
-            return false;
-        const auto controls = ui::CreateControls(Handle(), kDesign, kFormFont);
-        password_ = controls[1];
+        ui::FormSpec form;
+        form.className = L"TPasswordDlg";
+        form.caption = L"密码确认对话窗";
+        form.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        // A taskbar button of its own, with the caption and the icon: the
+        // tray waits for this dialog, and a dialog behind other windows
+        // must stay easy to find.
+        form.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
+        form.clientW = kClientW;
+        form.clientH = kClientH;
+        form.owner = owner;
+        if (!Create(ctx_.instance, form)) return false;
+        controls_ = ui::CreateControls(Handle(), kDesign, kFormFont, Dpi());
+        password_ = controls_[1];
         // '*' for every character (the common controls would show dots).
         SendMessageW(password_, EM_SETPASSWORDCHAR, L'*', 0);
-        if (HICON icon = DialogIcon()) {
-            SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-            SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        }
+        LayOut();
         FormCreate();
         return true;
     }
@@ -51,12 +59,26 @@ public:
     void ShowModal() {
         ui::CenterOnPrimary(Handle());
         ShowWindow(Handle(), SW_SHOWNORMAL);
-        SetForegroundWindow(Handle());
+        // To the front with the keyboard. Should the system refuse it (its
+        // foreground rules), the taskbar button flashes instead.
+        if (!SetForegroundWindow(Handle())) {
+            FLASHWINFO flash{sizeof flash, Handle(), FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
+            FlashWindowEx(&flash);
+        }
         SetFocus(password_);
         ui::RunModal(Handle());
     }
 
 private:
+    void LayOut() override {
+        ui::LayOutControls(controls_, kDesign, kFormFont, Dpi());
+        // The small icon on the caption, the large one on the taskbar button
+        // and in Alt+Tab, each drawn for this DPI.
+        for (const auto& [which, metric] : {std::pair{ICON_SMALL, SM_CXSMICON}, std::pair{ICON_BIG, SM_CXICON}})
+            if (HICON icon = DialogIcon(ui::SystemMetric(metric, Dpi())))
+                SendMessageW(Handle(), WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+    }
+
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         switch (msg) {
         case WM_COMMAND:
@@ -104,6 +126,7 @@ private:
     }
 
     AppContext& ctx_;
+    std::vector<HWND> controls_;
     HWND password_ = nullptr;
     bool answered_ = false;
 };

@@ -7,10 +7,12 @@
 #include <shellapi.h>
 
 #include "picture/picture.h"
+#include "platform/handles.h"
 #include "platform/text.h"
 #include "ui/controls.h"
 #include "ui/window.h"
 #include "windows/builtin_pictures.h"
+#include "windows/picture_box.h"
 #include "windows/remind_logic.h"
 
 namespace bemo {
@@ -37,7 +39,7 @@ const ui::ControlSpec kDesign[] = {
     {ui::kPanelClass, IDC_PANEL1, nullptr, 8, 0, kPanelW, kPanelH, WS_VISIBLE},
     {L"STATIC", IDC_LABMS, L"", kPictureW, 0, kPanelW - kPictureW, kPanelH, WS_VISIBLE | SS_OWNERDRAW, 0, nullptr,
      Panel1},
-    {ui::kPictureClass, IDC_IMGPIC, nullptr, 0, 0, kPictureW, kPanelH, WS_VISIBLE | ui::kPictureFit, 0, nullptr,
+    {kPictureClass, IDC_IMGPIC, nullptr, 0, 0, kPictureW, kPanelH, WS_VISIBLE | kPictureFit, 0, nullptr,
      Panel1},
     {L"BUTTON", IDOK, L"确认", 328, 248, 89, 33, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
     {L"STATIC", IDC_BEVEL1, nullptr, 8, 224, 505, 25, WS_VISIBLE | SS_ETCHEDHORZ},
@@ -48,23 +50,22 @@ const ui::ControlSpec kDesign[] = {
 class Tfm_remind final : public ui::Window {
 public:
     explicit Tfm_remind(AppContext& ctx) : ctx_(ctx) {}
-    ~Tfm_remind() override {
-        Destroy();
-        if (checkMark_) DeleteObject(checkMark_);
-    }
+    ~Tfm_remind() override { Destroy(); }
 
     bool Make(HWND owner, std::string_view caption) {
         const std::wstring title = caption.empty() ? L"提醒" : win::Widen(caption);
-        if (!Create(ctx_.instance, L"Tfm_remind", title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                    WS_EX_DLGMODALFRAME | WS_EX_TOPMOST | WS_EX_CONTROLPARENT, CW_USEDEFAULT, CW_USEDEFAULT,
-                    kClientW, kClientH, owner))
-            return false;
-        c_ = ui::CreateControls(Handle(), kDesign, kFormFont);
+        ui::FormSpec form;
+        form.className = L"Tfm_remind";
+        form.caption = title.c_str();
+        form.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        form.exStyle = WS_EX_DLGMODALFRAME | WS_EX_TOPMOST | WS_EX_CONTROLPARENT;
+        form.clientW = kClientW;
+        form.clientH = kClientH;
+        form.owner = owner;
+        if (!RegisterPictureBox(ctx_.instance) || !Create(ctx_.instance, form)) return false;
+        c_ = ui::CreateControls(Handle(), kDesign, kFormFont, Dpi());
         ui::SetText(c_[Label1], std::wstring(L"青禾: ") + kWebAddress + L" ");
-        ui::FitLabelToText(c_[Label1]);
-        // The OK kind of button: a check mark beside its text.
-        checkMark_ = ui::CreateCheckMarkBitmap();
-        if (checkMark_) SendMessageW(c_[bbok], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(checkMark_));
+        LayOut();
         return true;
     }
 
@@ -77,17 +78,8 @@ public:
         }
         // A picture that cannot be read still leaves the message readable,
         // beside the information icon.
-        const bool info = plan.infoIcon || !picture_.LoadFile(plan.pictureFile);
-        if (info) {
-            // imgpic narrows to the icon's width; the message area widens.
-            SetWindowPos(c_[imgpic], nullptr, 0, 0, ui::Scale(kInfoW), ui::Scale(kPanelH),
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            SetWindowPos(c_[labms], nullptr, ui::Scale(kInfoW), 0, ui::Scale(kPanelW - kInfoW), ui::Scale(kPanelH),
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-            ui::SetPicture(c_[imgpic], &InfoPicture());
-        } else {
-            ui::SetPicture(c_[imgpic], &picture_);
-        }
+        info_ = plan.infoIcon || !picture_.LoadFile(plan.pictureFile);
+        LayOut();
         ui::SetLabelText(c_[labms], win::Widen(plan.text));
 
         ui::CenterOnVirtualDesktop(Handle());
@@ -98,6 +90,31 @@ public:
     }
 
 private:
+    // The design at the window's DPI, with the information icon or the
+    // caller's picture, which fits itself into imgpic.
+    void LayOut() override {
+        ui::LayOutControls(c_, kDesign, kFormFont, Dpi());
+        // Bevel1 is drawn as a single line along its top edge: an etched
+        // line as high as the system's edges.
+        SetWindowPos(c_[Bevel1], nullptr, 0, 0, Scale(kPanelW), ui::SystemMetric(SM_CYEDGE, Dpi()),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ui::FitLabelToText(c_[Label1]);
+        // The OK kind of button: a check mark beside its text.
+        win::BitmapHandle mark(ui::CreateCheckMarkBitmap(Dpi()));
+        SendMessageW(c_[bbok], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(mark.Get()));
+        checkMark_ = std::move(mark); // the button's old mark goes now
+        if (info_) {
+            // imgpic narrows to the icon's width; the message area widens.
+            SetWindowPos(c_[imgpic], nullptr, 0, 0, Scale(kInfoW), Scale(kPanelH),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(c_[labms], nullptr, Scale(kInfoW), 0, Scale(kPanelW - kInfoW), Scale(kPanelH),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            SetPicture(c_[imgpic], &InfoPicture(Dpi()));
+        } else {
+            SetPicture(c_[imgpic], &picture_);
+        }
+    }
+
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         switch (msg) {
         case WM_COMMAND:
@@ -169,7 +186,8 @@ private:
     std::vector<HWND> c_;
     Picture picture_;
     AutoCloseCounter counter_{0};
-    HBITMAP checkMark_ = nullptr;
+    win::BitmapHandle checkMark_;
+    bool info_ = false; // the information icon instead of a picture file
 };
 
 } // namespace

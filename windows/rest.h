@@ -13,7 +13,7 @@ namespace bemo {
 // The rest process ("rest"): creates the rest window, which covers the
 // screens and starts the break; null when it could not be created (the
 // reason is shown in an error box).
-std::unique_ptr<ui::Window> CreateRestWindow(AppContext& ctx);
+ui::WindowPtr CreateRestWindow(AppContext& ctx);
 
 } // namespace bemo
 

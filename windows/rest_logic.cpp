@@ -6,6 +6,9 @@ namespace bemo {
 
 RestCountdown::Start RestCountdown::Begin(int argCount, std::string_view length) {
     Start s;
+    startMs_ = clock_.NowMs();
+    ticksCounted_ = 0;
+    musicStarted_ = false;
     if (argCount >= 2) {
         s.timerOn = true;
         s.writeRunning = true;
@@ -26,14 +29,28 @@ RestCountdown::Start RestCountdown::Begin(int argCount, std::string_view length)
 
 RestCountdown::Tick RestCountdown::OnTick() {
     Tick t;
-    --left_;
+    const int64_t elapsed = clock_.NowMs() - startMs_;
+    const int64_t passed = elapsed > 0 ? elapsed / kRestTickMs : 0;
+    if (passed <= ticksCounted_) return t; // the next 10 s are not full yet
+    left_ -= passed - ticksCounted_;
+    ticksCounted_ = passed;
     if (left_ <= 0) {
         t.end = true;
         return t;
     }
+    t.changed = true;
     t.secondsLeft = left_ * 10;
-    t.playMusic = left_ == kRestMusicTicks;
+    if (left_ <= kRestMusicTicks && !musicStarted_) {
+        musicStarted_ = true;
+        t.playMusic = true;
+    }
     return t;
+}
+
+int64_t RestCountdown::MsToNextTick() const {
+    const int64_t due = startMs_ + (ticksCounted_ + 1) * kRestTickMs;
+    const int64_t wait = due - clock_.NowMs();
+    return wait > 0 ? wait : 1;
 }
 
 RestShowPlan PlanRestShow(const CommandLine& args) {
@@ -52,6 +69,39 @@ RestShowPlan PlanRestShow(const CommandLine& args) {
         p.music = args.Arg(5);
     }
     return p;
+}
+
+bool BreakKeyFilter::Swallow(const Key& key) {
+    size_t slot = 0;
+    switch (key.vk) {
+    case vk::kLWin:
+    case vk::kRWin: return true;
+    case vk::kMenu:
+    case vk::kLMenu:
+    case vk::kRMenu: alt_.Note(key.down, key.timeMs); return false;
+    case vk::kControl:
+    case vk::kLControl:
+    case vk::kRControl: ctrl_.Note(key.down, key.timeMs); return false;
+    case vk::kTab: slot = 0; break;
+    case vk::kEscape: slot = 1; break;
+    case vk::kF4: slot = 2; break;
+    default: return false;
+    }
+    if (!key.down) {
+        const bool swallow = swallowedDown_[slot];
+        swallowedDown_[slot] = false;
+        return swallow;
+    }
+    const bool alt = key.alt || alt_.Fresh(key.timeMs);
+    const bool ctrl = key.ctrl || ctrl_.Fresh(key.timeMs);
+    bool swallow = false;
+    switch (key.vk) {
+    case vk::kTab: swallow = alt; break;            // Alt+Tab, Alt+Shift+Tab
+    case vk::kEscape: swallow = alt || ctrl; break; // Alt+Esc, Ctrl+Esc, Ctrl+Shift+Esc
+    case vk::kF4: swallow = alt; break;             // Alt+F4
+    }
+    swallowedDown_[slot] = swallow;
+    return swallow;
 }
 
 } // namespace bemo

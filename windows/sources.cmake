@@ -3,7 +3,9 @@ list(APPEND BEMO_CORE_SOURCES
   windows/rest_logic.cpp)
 list(APPEND BEMO_WIN_SOURCES
   windows/builtin_pictures.cpp
-  windows/media_player.cpp
+  windows/picture_box.cpp
   windows/passwd.cpp
   windows/remind.cpp
-  windows/rest.cpp)
+  windows/rest.cpp
+  windows/rest_hold.cpp
+  windows/rest_password.cpp)

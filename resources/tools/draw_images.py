@@ -2,19 +2,27 @@
 """Draws the program's built-in pictures and writes them into resources/.
 
 Every picture is drawn with flat shapes at eight times its size and then
-averaged down, which gives clean anti-aliased edges. Outputs:
+averaged down, which gives clean anti-aliased edges. Every picture that a
+window shows is drawn for each display scale (100, 125, 150, 175 and 200 %,
+the -NNN in the names below), so no window has to stretch a bitmap made for
+another scale. Sizes are given at 100 %. Outputs:
 
-  info.gif          64 x 64 information picture of the reminder window
-  rest_logo.gif     148 x 160 logo of the rest window (stopwatch; the
+  info-NNN.gif      64 x 64 information picture of the reminder window
+  rest_logo-NNN.gif 148 x 160 logo of the rest window (stopwatch; the
                     countdown digits lie on its white face, the hidden hot
                     spot on its crown)
-  dialog.gif        16 x 16 icon of the password dialog (padlock)
+  dialog-SS.gif     icon of the password dialog (padlock), SS = 16 to 64
+                    pixels: the small and large icon at every scale
   app.ico           program icon, 16/32/48
-  tray_running.ico  tray icon while the service runs, 16/32
-  tray_paused.ico   tray icon while the service pauses, 16/32
-  alset.ico         settings window icon, 32 x 32 in 16 colours
-  menu_images.bmp   10 tray-menu images, 16 x 16 each, 32-bit with alpha
-  alset_images.bmp  15 settings-dialog images, 16 x 16 each, 32-bit with alpha
+  tray_running.ico  tray icon while the service runs, 16 to 32
+  tray_paused.ico   tray icon while the service pauses, 16 to 32
+  alset.ico         settings window icon in 16 colours, 16 to 64 (32 x 32
+                    at 100 %)
+  menu_images-NNN.gif, menu_images_alpha-NNN.gif
+                    10 tray-menu images, 16 x 16 each: colours, and alpha
+                    as grey levels
+  alset_images-NNN.gif, alset_images_alpha-NNN.gif
+                    15 settings-dialog images, 16 x 16 each, the same way
 
 Usage: draw_images.py [--out DIR] [--preview FILE.png]
 Needs Python 3 and PIL (Debian: python3-pil). The build does not run this
@@ -65,9 +73,10 @@ def rgba(c):
 class Art:
     """A picture drawn in its own pixel units on a supersampled canvas."""
 
-    def __init__(self, width, height, ss=SS):
-        self.w, self.h, self.ss = width, height, ss
-        self.img = Image.new("RGBA", (round(width * ss), round(height * ss)), CLEAR)
+    def __init__(self, width, height, ss=SS, scale=1.0):
+        self.w, self.h = round(width * scale), round(height * scale)
+        self.ss = ss * scale
+        self.img = Image.new("RGBA", (self.w * ss, self.h * ss), CLEAR)
         self.d = ImageDraw.Draw(self.img)
 
     def s(self, v):
@@ -316,8 +325,8 @@ def reload(a):
     a.arc_arrow(8, 8, 5.4, 15, 165, 2.0, GREEN)
 
 
-def small(fn):
-    a = Art(16, 16)
+def small(fn, scale=1.0):
+    a = Art(16, 16, scale=scale)
     fn(a)
     return a.result()
 
@@ -342,15 +351,17 @@ def clock_face(a, cx, cy, r, rim, rim_color, hands=True, ticks=True, hand_color=
 
 
 def tray_icon(size, paused):
-    a = Art(size, size)
-    c = size / 2
+    """The small design (16 units) below 32 pixels, the large one (32 units) from 32 on."""
+    units = 16 if size < 32 else 32
+    a = Art(units, units, scale=size / units)
+    c = units / 2
     rim_color = AMBER if paused else GREEN
-    if size <= 16:
+    if units == 16:
         clock_face(a, c, c, 7.6, 1.9, rim_color, hands=not paused, ticks=False)
     else:
         clock_face(a, c, c, 15.4, 3.2, rim_color, hands=not paused)
     if paused:
-        u = size / 32
+        u = units / 32
         a.rect(c - 5.2 * u, c - 6 * u, c - 1.6 * u, c + 6 * u, AMBER_DARK, 0.8 * u)
         a.rect(c + 1.6 * u, c - 6 * u, c + 5.2 * u, c + 6 * u, AMBER_DARK, 0.8 * u)
     return a.result()
@@ -383,8 +394,8 @@ def stopwatch(a, cx, cy, r, detail=True):
         a.arc(cx, cy, 36 * u, -90, 150, 3 * u, GREEN_MID)
 
 
-def rest_logo():
-    a = Art(148, 160, ss=4)
+def rest_logo(scale=1.0):
+    a = Art(148, 160, ss=4, scale=scale)
     # The countdown (label at 54..94 x 68..109 of the picture) sits in the middle
     # of the face; the hot spot (52..94 x 4..16) on the crown.
     stopwatch(a, 74, 90, 64)
@@ -412,15 +423,15 @@ def app_icon(size):
     return a.result()
 
 
-def alset_icon():
-    a = Art(32, 32)
+def alset_icon(size=32):
+    a = Art(32, 32, scale=size / 32)
     clock_face(a, 14, 14, 13.2, 2.8, GREEN)
     gear(a, cx=24, cy=24, r=5.2, color=INK, hole=2.1, teeth=8, tooth=2.2, tw=3.0)
     return a.result()
 
 
-def padlock():
-    a = Art(16, 16)
+def padlock(size=16):
+    a = Art(16, 16, scale=size / 16)
     a.arc(8, 6.8, 3.6, 180, 360, 1.9, GREY, caps=False)
     a.rect(3.5, 6.5, 5.4, 8, GREY)
     a.rect(10.6, 6.5, 12.5, 8, GREY)
@@ -431,8 +442,8 @@ def padlock():
     return a.result()
 
 
-def info_icon():
-    a = Art(64, 64)
+def info_icon(scale=1.0):
+    a = Art(64, 64, scale=scale)
     a.circle(32, 32, 30, BLUE)
     a.ring(32, 32, 27.5, 1.2, (92, 156, 242))
     a.circle(32, 17.5, 4.6, WHITE)
@@ -560,8 +571,10 @@ def write_ico(path, entries):
         f.write(out)
 
 
-def write_strip_bmp(path, images):
-    """Images side by side in one 32-bit bottom-up BMP with straight alpha."""
+def write_strip_gifs(colour_path, alpha_path, images):
+    """Images side by side, as two GIF files: the straight colours, and the
+    alpha as grey levels (palette index = alpha). GIF keeps the strips small
+    where 32-bit bitmaps would weigh four bytes a pixel."""
     w = sum(i.size[0] for i in images)
     h = images[0].size[1]
     strip = Image.new("RGBA", (w, h), CLEAR)
@@ -569,11 +582,19 @@ def write_strip_bmp(path, images):
     for i in images:
         strip.paste(i, (x, 0))
         x += i.size[0]
-    pixels = b"".join(bgra_rows_bottom_up(strip))
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 32, 0, len(pixels), 2835, 2835, 0, 0)
-    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
-    with open(path, "wb") as f:
-        f.write(head + info + pixels)
+    src = strip.load()
+    rgb = Image.new("RGB", (w, h))
+    out = rgb.load()
+    for y in range(h):
+        for x in range(w):
+            r, g, b, al = src[x, y]
+            out[x, y] = (r, g, b) if al else (0, 0, 0)
+    q = rgb.quantize(colors=256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+    q.save(colour_path, format="GIF", optimize=False)
+    alpha = Image.new("P", (w, h))
+    alpha.putpalette([v for a in range(256) for v in (a, a, a)])
+    alpha.putdata(list(strip.getchannel("A").getdata()))
+    alpha.save(alpha_path, format="GIF", optimize=False)
     return strip
 
 
@@ -603,6 +624,12 @@ def preview(path, items):
     sheet.save(path)
 
 
+# Display scales the pictures are drawn for: 100, 125, 150, 175 and 200 %.
+SCALES = (100, 125, 150, 175, 200)
+# Icon sizes: the small (16) and large (32) system icon at every scale.
+ICON_SIZES = (16, 20, 24, 28, 32, 40, 48, 56, 64)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -611,34 +638,44 @@ def main():
     args = parser.parse_args()
     out = lambda name: os.path.join(args.out, name)  # noqa: E731
 
-    info = info_icon()
-    save_gif(info, out("info.gif"), matte=BUTTON_FACE)
-    logo = rest_logo()
-    save_gif(logo, out("rest_logo.gif"), matte=MONEY_GREEN)
-    lock = padlock()
-    save_gif(lock, out("dialog.gif"))
+    for pc in SCALES:
+        f = pc / 100
+        save_gif(info_icon(f), out(f"info-{pc}.gif"), matte=BUTTON_FACE)
+        save_gif(rest_logo(f), out(f"rest_logo-{pc}.gif"), matte=MONEY_GREEN)
+        write_strip_gifs(out(f"menu_images-{pc}.gif"), out(f"menu_images_alpha-{pc}.gif"),
+                         [small(fn, f) for fn in MENU_IMAGES])
+        write_strip_gifs(out(f"alset_images-{pc}.gif"), out(f"alset_images_alpha-{pc}.gif"),
+                         [small(fn, f) for fn in ALSET_IMAGES])
+    for size in ICON_SIZES:
+        save_gif(padlock(size), out(f"dialog-{size}.gif"))
 
     apps = [app_icon(s) for s in (16, 32, 48)]
     write_ico(out("app.ico"), [(i, 32) for i in apps])
-    running = [tray_icon(s, False) for s in (16, 32)]
-    paused = [tray_icon(s, True) for s in (16, 32)]
+    tray_sizes = (16, 20, 24, 28, 32)
+    running = [tray_icon(s, False) for s in tray_sizes]
+    paused = [tray_icon(s, True) for s in tray_sizes]
     write_ico(out("tray_running.ico"), [(i, 32) for i in running])
     write_ico(out("tray_paused.ico"), [(i, 32) for i in paused])
-    alset = alset_icon()
-    write_ico(out("alset.ico"), [(alset, 4)])
-
-    menu = write_strip_bmp(out("menu_images.bmp"), [small(f) for f in MENU_IMAGES])
-    alset_strip = write_strip_bmp(out("alset_images.bmp"), [small(f) for f in ALSET_IMAGES])
+    write_ico(out("alset.ico"), [(alset_icon(s), 4) for s in ICON_SIZES])
 
     if args.preview:
         def gif(name):
             return Image.open(out(name)).convert("RGBA")
-        items = [("info", gif("info.gif"), BUTTON_FACE), ("logo", gif("rest_logo.gif"), MONEY_GREEN),
-                 ("lock", gif("dialog.gif"), (10, 36, 106)), ("lock2", gif("dialog.gif"), BUTTON_FACE)]
+
+        def strip(name, pc):
+            colour = gif(f"{name}-{pc}.gif")
+            colour.putalpha(Image.open(out(f"{name}_alpha-{pc}.gif")).convert("L"))
+            return colour
+        items = []
+        for pc in SCALES:
+            items += [("info", gif(f"info-{pc}.gif"), BUTTON_FACE), ("logo", gif(f"rest_logo-{pc}.gif"), MONEY_GREEN)]
+        items += [("lock", gif(f"dialog-{s}.gif"), BUTTON_FACE) for s in ICON_SIZES]
         items += [("app", i, (255, 255, 255)) for i in apps]
         items += [("run", i, (40, 40, 48)) for i in running] + [("pause", i, (40, 40, 48)) for i in paused]
         items += [("alset", Image.open(out("alset.ico")).convert("RGBA"), BUTTON_FACE)]
-        items += [("menu", menu, (255, 255, 255)), ("alset_images", alset_strip, (255, 255, 255))]
+        for pc in SCALES:
+            items += [("menu", strip("menu_images", pc), (255, 255, 255)),
+                      ("alset_images", strip("alset_images", pc), (255, 255, 255))]
         preview(args.preview, items)
 
 

@@ -320,11 +320,11 @@ public:
         preview = p;
         return true;
     }
-    std::optional<std::string> OpenMusic(const std::string& p) override {
+    bemo::Outcome OpenMusic(const std::string& p) override {
         opened.push_back(p);
         auto it = musicErrors.find(p);
-        if (it != musicErrors.end()) return it->second;
-        return std::nullopt;
+        if (it != musicErrors.end()) return bemo::Outcome::Failure(it->second);
+        return bemo::Outcome::Success();
     }
 
     bool saveEnabled = false;

@@ -3,7 +3,6 @@ bemo_test(tray_logic_tests
     main/tick_test.cpp
     main/tick_days_test.cpp
     main/system_actions_test.cpp
-    main/menu_pixels_test.cpp
     main/tray_service_test.cpp
   LIBS bemo_core)
 

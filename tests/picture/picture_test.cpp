@@ -18,6 +18,7 @@
 #include "picture/raster.h"
 #include "platform/text.h"
 #include "resources/resource_ids.h"
+#include "ui/layout.h"
 
 namespace bemo {
 
@@ -316,14 +317,24 @@ TEST(PictureDraw, FitsScalesAndKeepsTransparency) {
 
 // --- The program's own pictures ----------------------------------------------
 
-TEST(BuiltInPictures, GifsLoadFromMemoryWithTheirSizes) {
+// Every built-in picture is drawn for each display scale.
+constexpr int kScales[] = {100, 125, 150, 175, 200};
+constexpr int kDialogIconSizes[] = {16, 20, 24, 28, 32, 40, 48, 56, 64};
+
+TEST(BuiltInPictures, GifsAtEveryScaleLoadWithTheirSizes) {
     struct Case {
-        const char* file;
+        std::string file;
         int width, height;
     };
-    for (const Case& c : {Case{"info.gif", 64, 64}, Case{"rest_logo.gif", 148, 160}, Case{"dialog.gif", 16, 16}}) {
+    std::vector<Case> cases;
+    for (int pc : kScales) {
+        cases.push_back({"info-" + std::to_string(pc) + ".gif", 64 * pc / 100, 64 * pc / 100});
+        cases.push_back({"rest_logo-" + std::to_string(pc) + ".gif", 148 * pc / 100, 160 * pc / 100});
+    }
+    for (int size : kDialogIconSizes) cases.push_back({"dialog-" + std::to_string(size) + ".gif", size, size});
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string bytes = ReadBytes(Resource(c.file));
+        const std::string bytes = ReadBytes(Resource(c.file.c_str()));
         ASSERT_FALSE(bytes.empty());
         Picture pic;
         std::string error;
@@ -336,39 +347,44 @@ TEST(BuiltInPictures, GifsLoadFromMemoryWithTheirSizes) {
     }
 }
 
-TEST(BuiltInPictures, RestLogoLeavesTheCountdownReadable) {
-    const std::string bytes = ReadBytes(Resource("rest_logo.gif"));
-    Picture logo;
-    ASSERT_TRUE(logo.LoadGif(bytes.data(), bytes.size()));
-    // The countdown label lies at 54..94 x 68..109 of the picture; its black
-    // digits need a light, calm ground: every pixel light and opaque.
-    int darkest = 255;
-    for (int y = 72; y < 106; ++y)
-        for (int x = 54; x < 94; ++x) {
-            const uint32_t p = logo.Pixels().At(x, y);
-            ASSERT_EQ(Alpha(p), 255);
-            darkest = std::min(darkest, (Red(p) * 299 + Green(p) * 587 + Blue(p) * 114) / 1000);
-        }
-    EXPECT_GT(darkest, 200);
+TEST(BuiltInPictures, RestLogoLeavesTheCountdownReadableAtEveryScale) {
+    for (int pc : kScales) {
+        SCOPED_TRACE(pc);
+        const std::string bytes = ReadBytes(Resource(("rest_logo-" + std::to_string(pc) + ".gif").c_str()));
+        Picture logo;
+        ASSERT_TRUE(logo.LoadGif(bytes.data(), bytes.size()));
+        // The countdown label lies at 54..94 x 68..109 of the picture (at
+        // 100 %); its black digits need a light, calm ground: every pixel
+        // light and opaque.
+        int darkest = 255;
+        for (int y = 72 * pc / 100; y < 106 * pc / 100; ++y)
+            for (int x = 54 * pc / 100; x < 94 * pc / 100; ++x) {
+                const uint32_t p = logo.Pixels().At(x, y);
+                ASSERT_EQ(Alpha(p), 255);
+                darkest = std::min(darkest, (Red(p) * 299 + Green(p) * 587 + Blue(p) * 114) / 1000);
+            }
+        EXPECT_GT(darkest, 200);
+    }
 }
 
 TEST(BuiltInPictures, IconsHoldTheirSizes) {
     struct Case {
         const char* file;
-        int largest;
-        std::vector<int> sizes;
+        std::vector<int> sizes; // the largest last
     };
-    const Case cases[] = {{"app.ico", 48, {16, 32, 48}},
-                          {"tray_running.ico", 32, {16, 32}},
-                          {"tray_paused.ico", 32, {16, 32}},
-                          {"alset.ico", 32, {32}}};
+    const std::vector<int> dialogSizes(std::begin(kDialogIconSizes), std::end(kDialogIconSizes));
+    const Case cases[] = {{"app.ico", {16, 32, 48}},
+                          {"tray_running.ico", {16, 20, 24, 28, 32}},
+                          {"tray_paused.ico", {16, 20, 24, 28, 32}},
+                          {"alset.ico", dialogSizes}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Picture pic;
         std::string error;
         ASSERT_TRUE(pic.LoadFile(Resource(c.file), &error)) << error;
-        EXPECT_EQ(pic.Width(), c.largest);
-        EXPECT_EQ(Alpha(pic.Pixels().At(0, c.largest - 1)), 0); // a transparent corner
+        const int largest = c.sizes.back();
+        EXPECT_EQ(pic.Width(), largest);
+        EXPECT_EQ(Alpha(pic.Pixels().At(0, largest - 1)), 0); // a transparent corner
         for (int size : c.sizes) {
             HICON icon = static_cast<HICON>(LoadImageW(nullptr, win::Widen(Resource(c.file)).c_str(), IMAGE_ICON,
                                                        size, size, LR_LOADFROMFILE));
@@ -383,99 +399,118 @@ TEST(BuiltInPictures, IconsHoldTheirSizes) {
             DestroyIcon(icon);
         }
     }
-    // The settings window's icon has 16 colours (4 bits per pixel).
+    // The settings window's icon has 16 colours (4 bits per pixel) at every size.
     const std::string alset = ReadBytes(Resource("alset.ico"));
-    ASSERT_GE(alset.size(), 22u);
-    EXPECT_EQ(static_cast<uint8_t>(alset[6 + 2]), 16);  // colour count
-    EXPECT_EQ(static_cast<uint8_t>(alset[6 + 6]), 4);   // bits per pixel
-}
-
-TEST(BuiltInPictures, ImageStripsKeepAlphaInImageLists) {
-    struct Case {
-        const char* file;
-        int count;
-        int probe;      // an image with an opaque centre
-        uint32_t colour; // roughly its centre colour
-    };
-    // Menu image 5 is the blue "about" disc; settings image 0 the green "add" disc.
-    for (const Case& c : {Case{"menu_images.bmp", 10, 5, 0x2F80ED}, Case{"alset_images.bmp", 15, 0, 0x2EA05A}}) {
-        SCOPED_TRACE(c.file);
-        HBITMAP strip = static_cast<HBITMAP>(LoadImageW(nullptr, win::Widen(Resource(c.file)).c_str(), IMAGE_BITMAP,
-                                                        0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-        ASSERT_NE(strip, nullptr);
-        DIBSECTION ds{};
-        ASSERT_EQ(GetObjectW(strip, sizeof ds, &ds), static_cast<int>(sizeof ds));
-        EXPECT_EQ(ds.dsBm.bmBitsPixel, 32);
-        EXPECT_EQ(ds.dsBm.bmWidth, 16 * c.count);
-        EXPECT_EQ(std::abs(ds.dsBmih.biHeight), 16);
-        // Alpha survives the load: clear, partly covered and opaque pixels.
-        int clear = 0, partial = 0, opaque = 0;
-        const auto* px = static_cast<const uint32_t*>(ds.dsBm.bmBits);
-        for (int i = 0; i < 16 * 16 * c.count; ++i) {
-            const int a = Alpha(px[i]);
-            (a == 0 ? clear : a == 255 ? opaque : partial)++;
-        }
-        EXPECT_GT(clear, 0);
-        EXPECT_GT(partial, 0);
-        EXPECT_GT(opaque, 0);
-
-        HIMAGELIST list = ImageListFromStrip(strip, 16);
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(ImageList_GetImageCount(list), c.count);
-        Canvas canvas(16, 16, 0xFFFFFF);
-        ASSERT_TRUE(ImageList_Draw(list, c.probe, canvas.dc(), 0, 0, ILD_TRANSPARENT));
-        EXPECT_EQ(canvas.At(0, 0), 0xFFFFFFu);
-        EXPECT_TRUE(Near(canvas.At(8, 13) | 0xFF000000u, c.colour | 0xFF000000u, 40))
-            << std::hex << canvas.At(8, 13);
-        ImageList_Destroy(list);
-        DeleteObject(strip);
+    ASSERT_GE(alset.size(), 6u + 16 * dialogSizes.size());
+    ASSERT_EQ(static_cast<uint8_t>(alset[4]), dialogSizes.size());
+    for (size_t i = 0; i < dialogSizes.size(); ++i) {
+        const size_t entry = 6 + 16 * i;
+        EXPECT_EQ(static_cast<uint8_t>(alset[entry]), dialogSizes[i]);
+        EXPECT_EQ(static_cast<uint8_t>(alset[entry + 2]), 16); // colour count
+        EXPECT_EQ(static_cast<uint8_t>(alset[entry + 6]), 4);  // bits per pixel
     }
 }
 
 // The same pictures as bemo.exe carries them, under their resource numbers.
-TEST(BuiltInPictures, ProgramResourcesLoadByTheirIds) {
-    const std::wstring exe = win::Widen(BEMO_EXE);
-    HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    ASSERT_NE(module, nullptr) << BEMO_EXE;
+class ProgramResources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        module_ = LoadLibraryExW(win::Widen(BEMO_EXE).c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(module_, nullptr) << BEMO_EXE;
+    }
+    void TearDown() override {
+        if (module_) FreeLibrary(module_);
+    }
+    HMODULE module_ = nullptr;
+};
 
+// The strips of the menu and of the settings dialog, for displays of every
+// scale and one in between (110 DPI, cut from the 125 % drawing): as many
+// images as roles, each of the size the DPI needs, with clear, partly
+// covered and opaque pixels, and drawn through an image list with its alpha.
+TEST_F(ProgramResources, ImageStripsAtEveryScaleKeepAlphaInImageLists) {
+    struct Case {
+        int firstId;
+        int count;
+        int probe;       // an image with an opaque centre
+        uint32_t colour; // roughly its centre colour
+    };
+    // Menu image 5 is the blue "about" disc; settings image 0 the green "add" disc.
+    for (const Case& c : {Case{IDG_MENU_IMAGES, 10, 5, 0x2F80ED}, Case{IDG_ALSET_IMAGES, 15, 0, 0x2EA05A}}) {
+        for (UINT dpi : {96u, 110u, 120u, 144u, 168u, 192u}) {
+            SCOPED_TRACE(::testing::Message() << "strip " << c.firstId << " at " << dpi);
+            const int size = MulDiv(16, static_cast<int>(dpi), 96);
+            // The drawing of the nearest scale at or above the DPI's.
+            const int scale = static_cast<int>(ui::PictureScaleFor(16, dpi));
+            std::string error;
+            const std::vector<Raster> images =
+                LoadImageStrip(module_, c.firstId + scale, c.firstId + IDG_STRIP_ALPHA + scale, size, &error);
+            ASSERT_EQ(images.size(), static_cast<size_t>(c.count)) << error;
+            int clear = 0, partial = 0, opaque = 0;
+            for (const Raster& image : images) {
+                ASSERT_EQ(image.width, size);
+                ASSERT_EQ(image.height, size);
+                for (uint32_t p : image.pixels) (Alpha(p) == 0 ? clear : Alpha(p) == 255 ? opaque : partial)++;
+            }
+            EXPECT_GT(clear, 0);
+            EXPECT_GT(partial, 0);
+            EXPECT_GT(opaque, 0);
+
+            HIMAGELIST list = ImageListOf(images);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(ImageList_GetImageCount(list), c.count);
+            Canvas canvas(size, size, 0xFFFFFF);
+            ASSERT_TRUE(ImageList_Draw(list, c.probe, canvas.dc(), 0, 0, ILD_TRANSPARENT));
+            EXPECT_EQ(canvas.At(0, 0), 0xFFFFFFu);
+            EXPECT_TRUE(Near(canvas.At(size / 2, size * 13 / 16) | 0xFF000000u, c.colour | 0xFF000000u, 40))
+                << std::hex << canvas.At(size / 2, size * 13 / 16);
+            ImageList_Destroy(list);
+        }
+    }
+    std::string error;
+    EXPECT_TRUE(LoadImageStrip(module_, 9990, 9990 + IDG_STRIP_ALPHA, 16, &error).empty());
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ProgramResources, PicturesAndIconsLoadByTheirIds) {
     struct Gif {
         int id, width, height;
     };
-    for (const Gif& g : {Gif{IDG_INFO, 64, 64}, Gif{IDG_REST_LOGO, 148, 160}, Gif{IDG_DIALOG_ICON, 16, 16}}) {
+    std::vector<Gif> gifs;
+    for (int i = 0; i < IDG_SCALE_COUNT; ++i) {
+        gifs.push_back({IDG_INFO + i, 64 * kScales[i] / 100, 64 * kScales[i] / 100});
+        gifs.push_back({IDG_REST_LOGO + i, 148 * kScales[i] / 100, 160 * kScales[i] / 100});
+    }
+    for (int i = 0; i < IDG_DIALOG_ICON_COUNT; ++i)
+        gifs.push_back({IDG_DIALOG_ICON + i, kDialogIconSizes[i], kDialogIconSizes[i]});
+    for (const Gif& g : gifs) {
         Picture pic;
         std::string error;
-        ASSERT_TRUE(pic.LoadGifResource(module, g.id, &error)) << g.id << ": " << error;
-        EXPECT_EQ(pic.Width(), g.width);
-        EXPECT_EQ(pic.Height(), g.height);
+        ASSERT_TRUE(pic.LoadGifResource(module_, g.id, &error)) << g.id << ": " << error;
+        EXPECT_EQ(pic.Width(), g.width) << g.id;
+        EXPECT_EQ(pic.Height(), g.height) << g.id;
     }
     Picture none;
     std::string error;
-    EXPECT_FALSE(none.LoadGifResource(module, 9999, &error));
+    EXPECT_FALSE(none.LoadGifResource(module_, 9999, &error));
     EXPECT_FALSE(error.empty());
 
     for (int id : {IDI_APP, IDI_TRAY_RUNNING, IDI_TRAY_PAUSED, IDI_ALSET}) {
-        HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, 0));
+        HICON icon = static_cast<HICON>(LoadImageW(module_, MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, 0));
         EXPECT_NE(icon, nullptr) << id;
         if (icon) DestroyIcon(icon);
     }
     // The program's icon is the first icon group (the one Explorer shows).
     int first = -1;
     EnumResourceNamesW(
-        module, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */,
+        module_, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */,
         [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) -> BOOL {
             *reinterpret_cast<int*>(param) = IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<ULONG_PTR>(name)) : 0;
             return FALSE;
         },
         reinterpret_cast<LONG_PTR>(&first));
     EXPECT_EQ(first, IDI_APP);
-
-    for (const auto& [id, count] : {std::pair{IDB_MENU_IMAGES, 10}, std::pair{IDB_ALSET_IMAGES, 15}}) {
-        HIMAGELIST list = LoadImageStrip(module, id, 16);
-        ASSERT_NE(list, nullptr) << id;
-        EXPECT_EQ(ImageList_GetImageCount(list), count);
-        ImageList_Destroy(list);
-    }
-    FreeLibrary(module);
 }
 
 } // namespace

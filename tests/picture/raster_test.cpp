@@ -96,6 +96,53 @@ TEST(Resample, UniformColourStaysUniformAtAnySize) {
     EXPECT_TRUE(Resample(Raster{}, 4, 4).Empty());
 }
 
+// The built-in image strips: colours and alpha stored apart, joined into
+// premultiplied pixels, then cut into images of the size a scale needs.
+TEST(ImageStrip, AlphaFromGreyLevelsAndImagesCutAtAnySize) {
+    // Two 4 x 4 images side by side: pure red, and blue; alpha 255 in the
+    // left half of each image and 51 in the right half.
+    Raster colour, alpha;
+    colour.width = alpha.width = 8;
+    colour.height = alpha.height = 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            colour.pixels.push_back(x < 4 ? 0xFFFF0000u : 0xFF0000FFu);
+            const uint32_t a = x % 4 < 2 ? 255 : 51;
+            alpha.pixels.push_back(0xFF000000u | a << 16 | a << 8 | a);
+        }
+    const Raster strip = CombineAlpha(colour, alpha);
+    ASSERT_EQ(strip.width, 8);
+    EXPECT_FALSE(strip.opaque);
+    EXPECT_EQ(strip.At(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(strip.At(3, 0), 0x33330000u) << "premultiplied: 255 * 51 / 255";
+    EXPECT_EQ(strip.At(7, 3), 0x33000033u);
+
+    const std::vector<Raster> same = CutStrip(strip, 4);
+    ASSERT_EQ(same.size(), 2u);
+    EXPECT_EQ(same[1].At(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(same[1].At(3, 3), 0x33000033u);
+
+    // At half the size each pixel averages a 2 x 2 block of one half.
+    const std::vector<Raster> half = CutStrip(strip, 2);
+    ASSERT_EQ(half.size(), 2u);
+    EXPECT_EQ(half[0].width, 2);
+    EXPECT_EQ(Alpha(half[0].At(0, 1)), 255);
+    EXPECT_EQ(Alpha(half[0].At(1, 1)), 51);
+    EXPECT_EQ(Red(half[0].At(1, 0)), 51);
+    EXPECT_EQ(Red(half[1].At(0, 0)), 0) << "the blue image keeps to itself";
+
+    // Larger: interpolated, four images' worth of pixels each.
+    const std::vector<Raster> big = CutStrip(strip, 6);
+    ASSERT_EQ(big.size(), 2u);
+    EXPECT_EQ(big[0].pixels.size(), 36u);
+
+    Raster smaller = alpha;
+    smaller.width = 4;
+    smaller.pixels.resize(16);
+    EXPECT_TRUE(CombineAlpha(colour, smaller).Empty()) << "the two parts must match";
+    EXPECT_TRUE(CutStrip(Raster{}, 16).empty());
+}
+
 TEST(FormatFromPath, ByExtensionInAnyCase) {
     const std::pair<const char*, PictureFormat> cases[] = {
         {"a.jpg", PictureFormat::Jpeg},        {"C:\\P\\b.JPEG", PictureFormat::Jpeg},

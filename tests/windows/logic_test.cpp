@@ -1,6 +1,6 @@
 // The notification windows' rules that need no window: the reminder's fill-in
-// from its arguments and the rest window's countdown, driven by synthetic
-// ticks.
+// from its arguments, the rest window's countdown on a fake clock and the
+// keys its keyboard hook swallows.
 #include <gtest/gtest.h>
 
 #include "windows/remind_logic.h"
@@ -82,21 +82,31 @@ TEST(ReminderAutoClose, ClosesAtZeroOrBelow) {
     }
 }
 
-// Runs ticks until the end; returns the tick numbers (from 1) with music and
-// the number of the ending tick.
+// The rest window's clock, moved by the test.
+class FakeClock final : public bemo::RestClock {
+public:
+    int64_t NowMs() const override { return now; }
+    int64_t now = 5'000'000; // any start: only differences count
+};
+
+// Runs the timer as the window arms it (at each due time) until the end;
+// returns the tick numbers (from 1) with music, the labels and the number
+// of the ending tick.
 struct BreakRun {
     std::vector<int> musicAt;
     std::vector<int64_t> labels;
     int endAt = 0;
 };
-BreakRun RunBreak(bemo::RestCountdown& c, int maxTicks) {
+BreakRun RunBreak(bemo::RestCountdown& c, FakeClock& clock, int maxTicks) {
     BreakRun r;
     for (int i = 1; i <= maxTicks; ++i) {
+        clock.now += c.MsToNextTick();
         const auto t = c.OnTick();
         if (t.end) {
             r.endAt = i;
             break;
         }
+        EXPECT_TRUE(t.changed) << "tick " << i;
         r.labels.push_back(t.secondsLeft);
         if (t.playMusic) r.musicAt.push_back(i);
     }
@@ -104,22 +114,26 @@ BreakRun RunBreak(bemo::RestCountdown& c, int maxTicks) {
 }
 
 TEST(RestCountdown, OneMinuteBreakPlaysAtFirstTickAndEndsAtSixth) {
-    bemo::RestCountdown c;
+    FakeClock clock;
+    bemo::RestCountdown c(clock);
     const auto s = c.Begin(5, "1");
     EXPECT_TRUE(s.timerOn);
     EXPECT_TRUE(s.writeRunning);
     EXPECT_TRUE(s.error.empty());
     EXPECT_EQ(c.TicksTotal(), 6);
-    const BreakRun r = RunBreak(c, 100);
+    const int64_t start = clock.now;
+    const BreakRun r = RunBreak(c, clock, 100);
     EXPECT_EQ(r.musicAt, std::vector<int>{1});
     EXPECT_EQ(r.endAt, 6);
     EXPECT_EQ(r.labels, (std::vector<int64_t>{50, 40, 30, 20, 10}));
+    EXPECT_EQ(clock.now - start, 60'000) << "ends 60 s after the start";
 }
 
 TEST(RestCountdown, LongerBreakPlaysFiftySecondsBeforeTheEnd) {
-    bemo::RestCountdown c;
+    FakeClock clock;
+    bemo::RestCountdown c(clock);
     c.Begin(2, "5");
-    const BreakRun r = RunBreak(c, 100);
+    const BreakRun r = RunBreak(c, clock, 100);
     EXPECT_EQ(r.labels.front(), 290) << "first label 10 s after the start";
     EXPECT_EQ(r.musicAt, std::vector<int>{25});
     EXPECT_EQ(r.endAt, 30);
@@ -127,26 +141,30 @@ TEST(RestCountdown, LongerBreakPlaysFiftySecondsBeforeTheEnd) {
 
 TEST(RestCountdown, ZeroOrNegativeLengthEndsAtFirstTickWithoutSound) {
     for (const char* len : {"0", "-3"}) {
-        bemo::RestCountdown c;
+        FakeClock clock;
+        bemo::RestCountdown c(clock);
         c.Begin(2, len);
-        const BreakRun r = RunBreak(c, 10);
+        const BreakRun r = RunBreak(c, clock, 10);
         EXPECT_EQ(r.endAt, 1) << len;
         EXPECT_TRUE(r.musicAt.empty()) << len;
     }
 }
 
 TEST(RestCountdown, LengthThatIsNoIntegerStartsTheTimerAndEndsAtFirstTick) {
-    bemo::RestCountdown c;
+    FakeClock clock;
+    bemo::RestCountdown c(clock);
     const auto s = c.Begin(2, "abc");
     EXPECT_TRUE(s.timerOn);
     EXPECT_TRUE(s.writeRunning) << "2 is written before the length is read";
     EXPECT_NE(s.error.find("abc"), std::string::npos);
     EXPECT_EQ(c.TicksTotal(), 0);
-    EXPECT_EQ(RunBreak(c, 10).endAt, 1);
+    EXPECT_FALSE(c.OnTick().end) << "a timer message before the first 10 s ends nothing";
+    EXPECT_EQ(RunBreak(c, clock, 10).endAt, 1);
 }
 
 TEST(RestCountdown, WithoutLengthTheTimerStaysOff) {
-    bemo::RestCountdown c;
+    FakeClock clock;
+    bemo::RestCountdown c(clock);
     const auto s = c.Begin(1, "");
     EXPECT_FALSE(s.timerOn);
     EXPECT_FALSE(s.writeRunning);
@@ -155,12 +173,188 @@ TEST(RestCountdown, WithoutLengthTheTimerStaysOff) {
 }
 
 TEST(RestCountdown, HugeLengthDoesNotWrapAround) {
-    bemo::RestCountdown c;
+    FakeClock clock;
+    bemo::RestCountdown c(clock);
     c.Begin(2, "2147483647");
     EXPECT_EQ(c.TicksTotal(), int64_t{2147483647} * 6);
+    clock.now += 10'000;
     const auto t = c.OnTick();
     EXPECT_FALSE(t.end);
+    EXPECT_TRUE(t.changed);
     EXPECT_GT(t.secondsLeft, 0);
+}
+
+// Timer messages that come when the clock says no tick is due (forged by
+// another program, or the system's timer a little early) change nothing:
+// the label keeps its text, no music, no end, and the break lasts its time.
+TEST(RestCountdown, TimerMessagesBetweenTicksChangeNothing) {
+    FakeClock clock;
+    bemo::RestCountdown c(clock);
+    c.Begin(2, "1");
+    const int64_t start = clock.now;
+    for (int i = 0; i < 300; ++i) {
+        const auto t = c.OnTick();
+        EXPECT_FALSE(t.end || t.changed || t.playMusic) << "message " << i << " at once";
+    }
+    EXPECT_EQ(c.TicksLeft(), 6);
+    clock.now = start + 9'999; // 1 ms early
+    EXPECT_FALSE(c.OnTick().changed);
+    EXPECT_EQ(c.MsToNextTick(), 1) << "the timer is armed for the rest of the tick";
+    clock.now = start + 10'000;
+    auto t = c.OnTick();
+    EXPECT_TRUE(t.changed);
+    EXPECT_EQ(t.secondsLeft, 50);
+    EXPECT_TRUE(t.playMusic);
+    for (int i = 0; i < 300; ++i) EXPECT_FALSE(c.OnTick().changed || c.OnTick().playMusic);
+    EXPECT_EQ(c.TicksLeft(), 5);
+    EXPECT_EQ(c.MsToNextTick(), 10'000);
+    clock.now = start + 59'999;
+    t = c.OnTick();
+    EXPECT_FALSE(t.end) << "ended before its 60 s";
+    EXPECT_EQ(t.secondsLeft, 10);
+    clock.now = start + 60'000;
+    EXPECT_TRUE(c.OnTick().end);
+}
+
+// A timer message that comes late (the thread was busy, or the machine)
+// counts every tick that passed: the break does not grow, and the music
+// still starts once when a late tick skips past 50 s.
+TEST(RestCountdown, LateTimerMessagesCountTheTicksThatPassed) {
+    struct Case {
+        const char* name;
+        const char* minutes;
+        std::vector<int64_t> atMs; // when the timer messages come, from the start
+        std::vector<int64_t> labels;
+        std::vector<size_t> musicAt; // index into atMs
+        size_t endAt;                // index into atMs, or atMs.size() for none
+    };
+    const Case cases[] = {
+        {"one late tick", "1", {10'000, 35'000, 40'000, 60'000}, {50, 30, 20}, {0}, 3},
+        {"music skipped past", "2", {65'000, 85'000, 95'000, 120'000}, {60, 40, 30}, {1}, 3},
+        {"blocked past the end", "1", {12'000, 75'000}, {50}, {0}, 1},
+        {"first tick very late", "2", {115'000, 118'000, 120'000}, {10}, {0}, 2},
+    };
+    for (const Case& k : cases) {
+        FakeClock clock;
+        bemo::RestCountdown c(clock);
+        c.Begin(2, k.minutes);
+        const int64_t start = clock.now;
+        std::vector<int64_t> labels;
+        std::vector<size_t> music;
+        size_t endAt = k.atMs.size();
+        for (size_t i = 0; i < k.atMs.size(); ++i) {
+            clock.now = start + k.atMs[i];
+            const auto t = c.OnTick();
+            if (t.end) {
+                endAt = i;
+                break;
+            }
+            if (t.changed) labels.push_back(t.secondsLeft);
+            if (t.playMusic) music.push_back(i);
+            EXPECT_LE(c.MsToNextTick(), 10'000) << k.name;
+        }
+        EXPECT_EQ(labels, k.labels) << k.name;
+        EXPECT_EQ(music, k.musicAt) << k.name;
+        EXPECT_EQ(endAt, k.endAt) << k.name;
+    }
+}
+
+// The break's keyboard hook: what it keeps from the desktop and what passes.
+TEST(BreakKeyFilter, SwallowsTheShellShortcutsAndLetsTypingPass) {
+    namespace vk = bemo::vk;
+    constexpr unsigned kA = 'A', kD = 'D', kShift = 0x10, kLMenu = vk::kLMenu, kLControl = vk::kLControl,
+                       kReturn = 0x0D, kSpace = 0x20, kDelete = 0x2E;
+    // alt and ctrl: what the system's state says; t: the event's time.
+    struct Step {
+        unsigned key;
+        bool down, alt, ctrl;
+        bool swallowed;
+        uint32_t t = 0;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"left Windows key", {{vk::kLWin, true, false, false, true}, {vk::kLWin, false, false, false, true}}},
+        {"right Windows key", {{vk::kRWin, true, false, false, true}, {vk::kRWin, false, false, false, true}}},
+        {"Win+D: the D passes to the window under the cover",
+         {{vk::kLWin, true, false, false, true},
+          {kD, true, false, false, false},
+          {kD, false, false, false, false},
+          {vk::kLWin, false, false, false, true}}},
+        {"Alt+Tab",
+         {{kLMenu, true, false, false, false},
+          {vk::kTab, true, true, false, true},
+          {vk::kTab, true, true, false, true}, // held: the repeat too
+          {vk::kTab, false, true, false, true},
+          {kLMenu, false, true, false, false}}},
+        {"Alt released before Tab: its up goes with the down",
+         {{vk::kTab, true, true, false, true}, {kLMenu, false, true, false, false}, {vk::kTab, false, false, false, true}}},
+        {"Alt+Esc", {{vk::kEscape, true, true, false, true}, {vk::kEscape, false, true, false, true}}},
+        {"Ctrl+Esc",
+         {{kLControl, true, false, false, false},
+          {vk::kEscape, true, false, true, true},
+          {vk::kEscape, false, false, true, true},
+          {kLControl, false, false, true, false}}},
+        {"Ctrl+Shift+Esc", {{kShift, true, false, true, false}, {vk::kEscape, true, false, true, true}}},
+        {"Alt+F4", {{vk::kF4, true, true, false, true}, {vk::kF4, false, true, false, true}}},
+        {"plain Tab, Esc, F4, Enter (the password panel's keys)",
+         {{vk::kTab, true, false, false, false},
+          {vk::kTab, false, false, false, false},
+          {kShift, true, false, false, false},
+          {vk::kTab, true, false, false, false},
+          {vk::kEscape, true, false, false, false},
+          {vk::kEscape, false, false, false, false},
+          {vk::kF4, true, false, false, false},
+          {kReturn, true, false, false, false}}},
+        {"typing, Ctrl+A and Alt+letter",
+         {{kA, true, false, false, false},
+          {kA, false, false, false, false},
+          {kA, true, false, true, false},
+          {kA, true, true, false, false},
+          {kSpace, true, true, false, false}}},
+        {"Ctrl+Alt+Del, if it ever came by, passes", {{kDelete, true, true, true, false}}},
+        {"the system's state still behind: the Ctrl and Alt just seen count",
+         {{kLControl, true, false, false, false, 1000},
+          {vk::kEscape, true, false, false, true, 1001},
+          {vk::kEscape, false, false, true, true, 1002},
+          {kLControl, false, false, true, false, 1003},
+          {vk::kMenu, true, false, false, false, 2000}, // a generic code, as injected input may give
+          {vk::kTab, true, false, false, true, 2001},
+          {vk::kF4, true, false, false, true, 2002}}},
+        {"a held Alt repeats, and stays fresh",
+         {{kLMenu, true, false, false, false, 0},
+          {kLMenu, true, false, false, false, 1000},
+          {kLMenu, true, false, false, false, 2000},
+          {vk::kTab, true, false, false, true, 3400}}},
+        {"a release seen: the modifier no longer counts",
+         {{vk::kRControl, true, false, false, false, 0},
+          {vk::kRControl, false, false, false, false, 10},
+          {vk::kEscape, true, false, false, false, 20},
+          {vk::kRMenu, true, false, false, false, 30},
+          {vk::kRMenu, false, false, false, false, 40},
+          {vk::kTab, true, false, false, false, 50}}},
+        {"a release never seen (Ctrl+Alt+Del's own desktop) counts only a short time",
+         {{kLControl, true, false, false, false, 0},
+          {kLMenu, true, false, false, false, 0},
+          {vk::kEscape, true, false, false, false, 60'000},
+          {vk::kTab, true, false, false, false, 60'001}}},
+        {"the time stamps wrap around",
+         {{kLMenu, true, false, false, false, 0xFFFFFF00u}, {vk::kTab, true, false, false, true, 0x00000010u}}},
+        {"Tab after Alt+Tab, Alt released: passes again",
+         {{vk::kTab, true, true, false, true},
+          {vk::kTab, false, true, false, true},
+          {vk::kTab, true, false, false, false},
+          {vk::kTab, false, false, false, false}}},
+    };
+    for (const Case& c : cases) {
+        bemo::BreakKeyFilter f;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& s = c.steps[i];
+            EXPECT_EQ(f.Swallow({s.key, s.down, s.alt, s.ctrl, s.t}), s.swallowed) << c.name << ", step " << i;
+        }
+    }
 }
 
 TEST(RestShow, ArgumentsThreeToFive) {

@@ -3,11 +3,19 @@
 // test works them by window messages and reads the shared result slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/process.h"
+#include "platform/text.h"
+#include "support/desktop.h"
 #include "support/process_helpers.h"
 #include "windows/rest.h"
 
@@ -114,7 +122,8 @@ SIZE ClientSize(HWND w) {
 // (an edit keeps its text to itself).
 std::wstring ControlText(HWND w) {
     wchar_t buf[1024] = L"";
-    SendMessageW(w, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf));
+    DWORD_PTR n = 0;
+    SendMessageTimeoutW(w, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 5000, &n);
     return buf;
 }
 
@@ -279,8 +288,8 @@ TEST(Reminder, CaptionBarClosesIt) {
     EXPECT_TRUE(EndsWithin(p, 5s));
 }
 
-// A 40 x 30 24-bit bitmap file.
-std::string SmallBmp(int width = 40, int height = 30) {
+// A 24-bit bitmap file of one colour (red by default).
+std::string SmallBmp(int width = 40, int height = 30, COLORREF color = RGB(0xC0, 0, 0)) {
     const int stride = (width * 3 + 3) & ~3;
     const uint32_t dataSize = static_cast<uint32_t>(stride * height);
     std::string b(54 + dataSize, '\0');
@@ -298,7 +307,11 @@ std::string SmallBmp(int width = 40, int height = 30) {
     b[28] = 24;
     put32(34, dataSize);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) b[54 + y * stride + x * 3 + 2] = static_cast<char>(0xC0); // red
+        for (int x = 0; x < width; ++x) {
+            b[54 + y * stride + x * 3] = static_cast<char>(GetBValue(color));
+            b[54 + y * stride + x * 3 + 1] = static_cast<char>(GetGValue(color));
+            b[54 + y * stride + x * 3 + 2] = static_cast<char>(GetRValue(color));
+        }
     return b;
 }
 
@@ -505,6 +518,491 @@ TEST(RestWindow, LengthThatIsNoIntegerIsReportedAndTheWindowStays) {
     PostMessageW(box_, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(StaysFor(r.p, 500ms));
     EXPECT_TRUE(IsWindowVisible(r.w));
+}
+
+// ---------------------------------------------------------------------------
+// Rest window: a break that cannot be dodged. Another program (the test)
+// works against the running break as a user who would rather keep working.
+
+// A window of another program on the desktop, run by a thread of the test
+// with a message loop of its own: it notes the keys it receives. With
+// `hook`, it also sets a low-level keyboard hook; set before the rest
+// window's, that hook comes after it in the system's chain and sees exactly
+// the keys the rest window lets through to the desktop.
+class Witness {
+public:
+    struct Options {
+        bool topmost = false;
+        bool hook = false;
+        RECT rect{200, 150, 700, 450};
+    };
+    explicit Witness(Options o) : o_(o) {
+        std::promise<void> ready;
+        auto started = ready.get_future();
+        thread_ = std::thread([this, &ready] { Run(ready); });
+        started.wait();
+    }
+    ~Witness() {
+        PostThreadMessageW(tid_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    Witness(const Witness&) = delete;
+    Witness& operator=(const Witness&) = delete;
+
+    HWND Window() const { return hwnd_; }
+    // Virtual keys (downs and ups) the hook saw pass, and the window got.
+    std::vector<UINT> Passed() const {
+        std::lock_guard<std::mutex> lock(mu_);
+        return passed_;
+    }
+    std::vector<UINT> Received() const {
+        std::lock_guard<std::mutex> lock(mu_);
+        return received_;
+    }
+    void Forget() {
+        std::lock_guard<std::mutex> lock(mu_);
+        passed_.clear();
+        received_.clear();
+    }
+    // Brings the window to the front with the keyboard, as a click on it
+    // would (the Wine desktop has no foreground lock).
+    void Activate() const {
+        SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        SetForegroundWindow(hwnd_);
+    }
+
+private:
+    void Run(std::promise<void>& ready) {
+        tid_ = GetCurrentThreadId();
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        wc.lpszClassName = L"BemoTestWitness";
+        RegisterClassW(&wc);
+        hwnd_ = CreateWindowExW(o_.topmost ? WS_EX_TOPMOST : 0, wc.lpszClassName, L"witness",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, o_.rect.left, o_.rect.top,
+                                o_.rect.right - o_.rect.left, o_.rect.bottom - o_.rect.top, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        if (o_.hook) {
+            hooked_ = this;
+            hook_ = SetWindowsHookExW(WH_KEYBOARD_LL, HookProc, GetModuleHandleW(nullptr), 0);
+        }
+        ready.set_value();
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (hook_) UnhookWindowsHookEx(hook_);
+        hooked_ = nullptr;
+        DestroyWindow(hwnd_);
+    }
+    static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+        auto* self = reinterpret_cast<Witness*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+        if (self && (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYUP)) {
+            std::lock_guard<std::mutex> lock(self->mu_);
+            self->received_.push_back(static_cast<UINT>(wp));
+        }
+        // Neither Alt+F4 nor the menu that a lone Alt opens (a modal loop
+        // that would keep the thread from its end) may take the witness.
+        if (msg == WM_CLOSE || msg == WM_SYSCOMMAND) return 0;
+        return DefWindowProcW(w, msg, wp, lp);
+    }
+    static LRESULT CALLBACK HookProc(int code, WPARAM wp, LPARAM lp) {
+        if (code == HC_ACTION && hooked_) {
+            std::lock_guard<std::mutex> lock(hooked_->mu_);
+            hooked_->passed_.push_back(reinterpret_cast<const KBDLLHOOKSTRUCT*>(lp)->vkCode);
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+
+    static inline Witness* hooked_ = nullptr;
+    Options o_;
+    std::thread thread_;
+    DWORD tid_ = 0;
+    HWND hwnd_ = nullptr;
+    HHOOK hook_ = nullptr;
+    mutable std::mutex mu_;
+    std::vector<UINT> passed_, received_;
+};
+
+DWORD ProcessOf(HWND w) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    return pid;
+}
+
+RECT VirtualScreen() {
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return RECT{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+// Where a running break must be: shown, neither minimised nor maximised,
+// over the whole desktop, top-most, no window of another program above it,
+// and the keyboard with it. Empty when all holds, else what does not.
+std::string PlaceFault(HWND rest) {
+    if (!IsWindowVisible(rest)) return "hidden";
+    if (IsIconic(rest)) return "minimised";
+    if (IsZoomed(rest)) return "maximised";
+    const RECT r = ScreenRect(rest), v = VirtualScreen();
+    if (!EqualRect(&r, &v))
+        return "at " + std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
+               "x" + std::to_string(r.bottom - r.top);
+    if (!(GetWindowLongPtrW(rest, GWL_EXSTYLE) & WS_EX_TOPMOST)) return "not top-most";
+    const DWORD pid = ProcessOf(rest);
+    for (HWND h = GetTopWindow(nullptr); h && h != rest; h = GetWindow(h, GW_HWNDNEXT)) {
+        RECT hr{};
+        if (IsWindowVisible(h) && ProcessOf(h) != pid && GetWindowRect(h, &hr) && !IsRectEmpty(&hr))
+            return "below a window of class " + bemo::win::Narrow(bemo::test::ClassName(h));
+    }
+    HWND fg = GetForegroundWindow();
+    if (!fg || ProcessOf(fg) != pid) return "without the keyboard";
+    return "";
+}
+
+// Waits until the break is back in place; the time it took in `took`.
+::testing::AssertionResult BackInPlace(HWND rest, std::chrono::milliseconds limit,
+                                       std::chrono::milliseconds* took = nullptr) {
+    const auto from = std::chrono::steady_clock::now();
+    std::string fault;
+    const bool ok = WaitUntil([&] { return (fault = PlaceFault(rest)).empty(); }, limit);
+    if (took) *took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from);
+    if (ok) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "still " << fault << " after " << limit.count() << " ms";
+}
+
+HWND CountdownLabel(HWND rest) { return Child(Child(rest, kImage1), kLabtm); }
+
+TEST(RestBreak, ForgedTimerMessagesNeitherShortenNorEndIt) {
+    Box box;
+    Slot().Write(0);
+    Rest r = StartRest(box, L"5 \"\" \"\" \"\"");
+    ASSERT_TRUE(r.w);
+    const auto shown = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 5s));
+    HWND label = CountdownLabel(r.w);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(ControlText(label), L"67");
+
+    // 300 posted and 300 sent, with the countdown's timer id and with
+    // others.
+    for (int i = 0; i < 300; ++i) PostMessageW(r.w, WM_TIMER, 1 + i % 3, 0);
+    for (int i = 0; i < 300; ++i) {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(r.w, WM_TIMER, 1 + i % 3, 0, SMTO_ABORTIFHUNG, 2000, &answer);
+    }
+    EXPECT_TRUE(StaysFor(r.p, 1500ms)) << "the forged ticks ended the break";
+    EXPECT_EQ(Slot().Read(), 2);
+    const auto flooded = std::chrono::steady_clock::now() - shown;
+    ASSERT_LT(flooded, 9s) << "the machine is too slow for this check";
+    EXPECT_EQ(ControlText(label), L"67") << "the label moved before 10 real seconds";
+
+    // Real seconds still count: 10 s after the show the first tick.
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(label) != L"67"; }, 15s));
+    EXPECT_EQ(ControlText(label), L"290");
+    EXPECT_GE(std::chrono::steady_clock::now() - shown, 9s);
+    EXPECT_TRUE(r.p.Running());
+    EXPECT_EQ(Slot().Read(), 2);
+}
+
+TEST(RestBreak, TakesItsPlaceBackFromOtherPrograms) {
+    Box box;
+    Slot().Write(0);
+    Rest r = StartRest(box, L"5 \"\" \"\" \"\"");
+    ASSERT_TRUE(r.w);
+    ASSERT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 5s));
+    ASSERT_TRUE(BackInPlace(r.w, 5s)) << "at the start";
+
+    Witness plain({});
+    Witness topmost({true, false, RECT{100, 100, 900, 600}});
+    const HWND w = r.w;
+    struct Attack {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Attack attacks[] = {
+        {"ShowWindow SW_MINIMIZE", [&] { ShowWindow(w, SW_MINIMIZE); }},
+        {"WM_SYSCOMMAND SC_MINIMIZE", [&] { PostMessageW(w, WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
+        {"ShowWindow SW_FORCEMINIMIZE", [&] { ShowWindow(w, SW_FORCEMINIMIZE); }},
+        {"ShowWindow SW_HIDE", [&] { ShowWindow(w, SW_HIDE); }},
+        {"ShowWindow SW_MAXIMIZE", [&] { ShowWindow(w, SW_MAXIMIZE); }},
+        {"WM_SYSCOMMAND SC_MAXIMIZE", [&] { PostMessageW(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
+        {"WM_SYSCOMMAND SC_MOVE", [&] { PostMessageW(w, WM_SYSCOMMAND, SC_MOVE, 0); }},
+        {"SetWindowPos moved and sized", [&] { SetWindowPos(w, nullptr, 300, 200, 400, 300, SWP_NOZORDER); }},
+        {"MoveWindow off the screen", [&] { MoveWindow(w, 5000, 5000, 706, 470, TRUE); }},
+        {"SetWindowPos HWND_NOTOPMOST", [&] {
+             SetWindowPos(w, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+         }},
+        {"SetWindowPos HWND_BOTTOM",
+         [&] { SetWindowPos(w, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }},
+        {"another program's window takes the keyboard", [&] { plain.Activate(); }},
+        {"another program's top-most window comes up without the keyboard",
+         [&] {
+             SetWindowPos(topmost.Window(), HWND_TOPMOST, 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+         }},
+        {"another program's top-most window takes the keyboard", [&] { topmost.Activate(); }},
+    };
+    std::chrono::milliseconds slowest{0};
+    for (const Attack& a : attacks) {
+        a.act();
+        std::chrono::milliseconds took{};
+        EXPECT_TRUE(BackInPlace(w, 1000ms, &took)) << a.name;
+        slowest = std::max(slowest, took);
+        // And it stays so.
+        Sleep(300);
+        EXPECT_EQ(PlaceFault(w), "") << a.name << ", 300 ms later";
+    }
+    std::printf("slowest return to place: %lld ms\n", static_cast<long long>(slowest.count()));
+    EXPECT_TRUE(r.p.Running());
+    EXPECT_EQ(Slot().Read(), 2);
+}
+
+// Messages that only the system sends when it destroys a window, forged by
+// another program: a WM_DESTROY is ignored; a WM_NCDESTROY, after which the
+// window would no longer answer, ends the process as a kill does, leaving 2
+// for the tray, which starts the break again.
+TEST(RestBreak, ForgedDestroyMessages) {
+    Box box;
+    Slot().Write(0);
+    Rest r = StartRest(box, L"5 \"\" \"\" \"\"");
+    ASSERT_TRUE(r.w);
+    ASSERT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 5s));
+    PostMessageW(r.w, WM_DESTROY, 0, 0);
+    PostMessageW(r.w, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(StaysFor(r.p, 1000ms)) << "a forged WM_DESTROY ended the break";
+    EXPECT_TRUE(BackInPlace(r.w, 1000ms));
+    PostMessageW(r.w, WM_NCDESTROY, 0, 0);
+    EXPECT_TRUE(EndsWithin(r.p, 5s)) << "the process stayed without its window's form";
+    EXPECT_EQ(Slot().Read(), 2);
+}
+
+// Restores the desktop's resolution when it goes out of scope.
+struct ResolutionGuard {
+    ~ResolutionGuard() { ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr); }
+};
+
+bool SetResolution(DWORD w, DWORD h) {
+    DEVMODEW dm{};
+    dm.dmSize = sizeof dm;
+    dm.dmPelsWidth = w;
+    dm.dmPelsHeight = h;
+    dm.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    return ChangeDisplaySettingsExW(nullptr, &dm, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL;
+}
+
+TEST(RestBreak, CoversTheDesktopAgainWhenItsSizeChanges) {
+    Box box;
+    box.WriteFile(L"pic.bmp", SmallBmp(40, 30));
+    Slot().Write(0);
+    Rest r = StartRest(box, L"5 \"\" " + Quote(box.Dir() + L"pic.bmp") + L" \"\"");
+    ASSERT_TRUE(r.w);
+    ASSERT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 5s));
+    ASSERT_TRUE(BackInPlace(r.w, 5s));
+    const RECT before = VirtualScreen();
+    HWND logo = Child(r.w, kImage1), text = Child(r.w, kLabremind), picture = Child(r.w, kImgpic);
+    // The logo, the text and the caller's picture on the primary monitor.
+    auto layoutFault = [&]() -> std::string {
+        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+        const RECT l = ScreenRect(logo), t = ScreenRect(text), p = ScreenRect(picture);
+        if (l.left != 4 || l.top != 4) return "logo at " + std::to_string(l.left) + "," + std::to_string(l.top);
+        const RECT primary{0, 0, sw, sh};
+        if (!EqualRect(&t, &primary)) return "text not over the primary monitor";
+        if (p.left != sw - 40 - 8 || p.top != sh - 30 - 8) return "picture not at the bottom-right corner";
+        return "";
+    };
+    // The picture is placed by the show, after the window is up.
+    ASSERT_TRUE(WaitUntil([&] { return layoutFault().empty(); }, 5s)) << layoutFault();
+    {
+        ResolutionGuard restore;
+        ASSERT_TRUE(SetResolution(1024, 768));
+        ASSERT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 1024);
+        std::chrono::milliseconds took{};
+        EXPECT_TRUE(BackInPlace(r.w, 1000ms, &took)) << "1024 x 768";
+        std::printf("covered 1024 x 768 after %lld ms\n", static_cast<long long>(took.count()));
+        EXPECT_TRUE(WaitUntil([&] { return layoutFault().empty(); }, 1000ms)) << layoutFault() << ", 1024 x 768";
+    }
+    ASSERT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), before.right - before.left);
+    EXPECT_TRUE(BackInPlace(r.w, 1000ms)) << "back to the first size";
+    EXPECT_TRUE(WaitUntil([&] { return layoutFault().empty(); }, 1000ms)) << layoutFault() << ", back to the first size";
+    EXPECT_TRUE(r.p.Running());
+    EXPECT_EQ(Slot().Read(), 2);
+}
+
+// Key input as the keyboard gives it, through the system's input queue.
+void Key(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    if (vk == VK_LWIN || vk == VK_RWIN || vk == VK_DOWN) in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    SendInput(1, &in, sizeof in);
+}
+// Presses the keys in order and lets them go in reverse order.
+void Chord(const std::vector<WORD>& keys) {
+    for (WORD k : keys) Key(k, false);
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) Key(*it, true);
+    Sleep(50);
+}
+void TypeUnicode(const std::wstring& text) {
+    for (wchar_t ch : text) {
+        INPUT in[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            in[i].type = INPUT_KEYBOARD;
+            in[i].ki.wScan = ch;
+            in[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
+        }
+        SendInput(2, in, sizeof in[0]);
+    }
+    Sleep(50);
+}
+
+HWND FocusIn(HWND rest) {
+    GUITHREADINFO gti{};
+    gti.cbSize = sizeof gti;
+    GetGUIThreadInfo(GetWindowThreadProcessId(rest, nullptr), &gti);
+    return gti.hwndFocus;
+}
+
+void OpenPasswordPanel(HWND rest) {
+    HWND hotSpot = Child(Child(rest, kImage1), kLabquit);
+    PostMessageW(hotSpot, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(hotSpot, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+bool Contains(const std::vector<UINT>& keys, UINT vk) { return std::find(keys.begin(), keys.end(), vk) != keys.end(); }
+
+TEST(RestBreak, KeyboardHookSwallowsTheShellKeysAndThePanelWorksFromTheKeyboard) {
+    Box box;
+    Slot().Write(0);
+    Witness witness({false, true, RECT{200, 150, 700, 450}}); // its hook before the break's
+    Rest r = StartRest(box, L"5 \"\" \"\" \"\"");
+    ASSERT_TRUE(r.w);
+    ASSERT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 5s));
+    ASSERT_TRUE(BackInPlace(r.w, 5s));
+
+    // Each combination with the witness window in front, as if the break
+    // had not taken the keyboard.
+    struct Combo {
+        const char* name;
+        std::vector<WORD> keys;
+        std::vector<UINT> kept; // what neither the desktop nor the window may see
+    };
+    const Combo combos[] = {
+        {"Win", {VK_LWIN}, {VK_LWIN}},
+        {"right Win", {VK_RWIN}, {VK_RWIN}},
+        {"Win+D", {VK_LWIN, 'D'}, {VK_LWIN}},
+        {"Win+M", {VK_LWIN, 'M'}, {VK_LWIN}},
+        {"Win+Down", {VK_LWIN, VK_DOWN}, {VK_LWIN}},
+        {"Ctrl+Esc", {VK_CONTROL, VK_ESCAPE}, {VK_ESCAPE}},
+        {"Alt+Tab", {VK_MENU, VK_TAB}, {VK_TAB}},
+        {"Alt+Shift+Tab", {VK_MENU, VK_SHIFT, VK_TAB}, {VK_TAB}},
+        {"Alt+Esc", {VK_MENU, VK_ESCAPE}, {VK_ESCAPE}},
+        {"Alt+F4", {VK_MENU, VK_F4}, {VK_F4}},
+    };
+    witness.Forget();
+    for (const Combo& c : combos) {
+        witness.Activate();
+        Chord(c.keys);
+    }
+    Chord({'Q'}); // a plain key: it must pass
+    ASSERT_TRUE(WaitUntil([&] { return Contains(witness.Passed(), 'Q'); }, 5s))
+        << "the test's hook sees nothing: the check below would prove nothing";
+    const auto passed = witness.Passed(), received = witness.Received();
+
+    for (const Combo& c : combos)
+        for (UINT vk : c.kept) {
+            EXPECT_FALSE(Contains(passed, vk)) << c.name << ": the desktop saw key " << vk;
+            EXPECT_FALSE(Contains(received, vk)) << c.name << ": the window behind got key " << vk;
+        }
+    EXPECT_TRUE(Contains(passed, VK_MENU) || Contains(passed, VK_LMENU)) << "Alt alone passes";
+    EXPECT_TRUE(BackInPlace(r.w, 1000ms)) << "after the keys";
+    EXPECT_TRUE(r.p.Running());
+
+    // The password panel from the keyboard: typing reaches the edit, Tab
+    // moves between the edit and the buttons, Enter is OK and Esc Cancel
+    // wherever the focus is.
+    HWND panel = Child(r.w, kPanpwd);
+    HWND edit = Child(panel, kPassword), ok = Child(panel, kOKBtn), cancel = Child(panel, kCancelBtn);
+    auto focusOn = [&](HWND want) { return WaitUntil([&] { return FocusIn(r.w) == want; }, 2s); };
+    OpenPasswordPanel(r.w);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(panel) != FALSE; }, 5s));
+    ASSERT_TRUE(focusOn(edit)) << "the edit has no focus";
+    Chord({'X'});
+    Chord({'1'});
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(edit) == L"x1"; }, 2s)) << "typing did not reach the edit";
+    Chord({VK_TAB});
+    EXPECT_TRUE(focusOn(ok)) << "Tab from the edit";
+    Chord({VK_TAB});
+    EXPECT_TRUE(focusOn(cancel)) << "Tab from OK";
+    Chord({VK_TAB});
+    EXPECT_TRUE(focusOn(edit)) << "Tab from Cancel";
+    Chord({VK_SHIFT, VK_TAB});
+    EXPECT_TRUE(focusOn(cancel)) << "Shift+Tab from the edit";
+    Chord({VK_RETURN}); // on Cancel: OK with the wrong password
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(panel); }, 2s)) << "Enter on Cancel";
+    EXPECT_TRUE(StaysFor(r.p, 500ms));
+    EXPECT_EQ(Slot().Read(), 2);
+
+    OpenPasswordPanel(r.w);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(panel) != FALSE; }, 5s));
+    ASSERT_TRUE(focusOn(edit));
+    Chord({VK_TAB});
+    ASSERT_TRUE(focusOn(ok));
+    Chord({VK_ESCAPE}); // on OK: Cancel
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(panel); }, 2s)) << "Esc on OK";
+    EXPECT_TRUE(StaysFor(r.p, 500ms));
+    EXPECT_EQ(Slot().Read(), 2);
+
+    OpenPasswordPanel(r.w);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(panel) != FALSE; }, 5s));
+    ASSERT_TRUE(focusOn(edit));
+    TypeUnicode(kSecret); // replaces the selected text
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(edit) == kSecret; }, 2s));
+    Chord({VK_TAB});
+    Chord({VK_TAB});
+    ASSERT_TRUE(focusOn(cancel));
+    Chord({VK_RETURN});
+    ASSERT_TRUE(EndsWithin(r.p, 10s)) << "the right password with Enter on Cancel";
+    EXPECT_EQ(Slot().Read(), 1);
+}
+
+TEST(RestBreak, LargePictureLiesUnderThePanelAndTheLogo) {
+    Box box;
+    const COLORREF kPictureColor = RGB(0x12, 0x9A, 0xE4);
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    const int pw = sw - 80, ph = sh - 40; // over nearly everything
+    box.WriteFile(L"big.bmp", SmallBmp(pw, ph, kPictureColor));
+    Slot().Write(0);
+    Rest r = StartRest(box, L"5 \"\" " + Quote(box.Dir() + L"big.bmp") + L" \"\"");
+    ASSERT_TRUE(r.w);
+    ASSERT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 5s));
+    HWND picture = Child(r.w, kImgpic), panel = Child(r.w, kPanpwd), logo = Child(r.w, kImage1);
+    ASSERT_TRUE(WaitUntil([&] { return ScreenRect(picture).right - ScreenRect(picture).left == pw; }, 5s));
+    OpenPasswordPanel(r.w);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(panel) != FALSE; }, 5s));
+
+    const DWORD pixel = (GetRValue(kPictureColor) << 16) | (GetGValue(kPictureColor) << 8) | GetBValue(kPictureColor);
+    auto pictureShare = [&](const RECT& area) {
+        const auto px = bemo::test::ScreenPixels(area);
+        return static_cast<double>(std::count(px.begin(), px.end(), pixel)) / static_cast<double>(px.size());
+    };
+    // The picture overlaps both; neither shows a pixel of it.
+    RECT panelRect = ScreenRect(panel), logoRect = ScreenRect(logo), pictureRect = ScreenRect(picture), overlap{};
+    ASSERT_TRUE(IntersectRect(&overlap, &panelRect, &pictureRect));
+    ASSERT_TRUE(IntersectRect(&overlap, &logoRect, &pictureRect));
+    ASSERT_TRUE(WaitUntil([&] { return pictureShare(RECT{sw - 200, sh - 200, sw - 100, sh - 100}) > 0.99; }, 5s))
+        << "the picture is not drawn where it lies alone";
+    EXPECT_TRUE(WaitUntil([&] { return pictureShare(panelRect) == 0.0; }, 2s))
+        << "the picture covers " << pictureShare(panelRect) * 100 << " % of the password panel";
+    EXPECT_EQ(pictureShare(logoRect), 0.0) << "the picture covers part of the logo";
+    // Typing still reaches the panel's edit.
+    ASSERT_TRUE(WaitUntil([&] { return FocusIn(r.w) == Child(panel, kPassword); }, 2s));
+    Chord({'Z'});
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(Child(panel, kPassword)) == L"z"; }, 2s));
 }
 
 } // namespace

@@ -1,17 +1,17 @@
-#include "alset/music_player.h"
+#include "platform/media_player.h"
 
 #include <mmsystem.h>
 
 #include "platform/text.h"
 
-namespace bemo {
+namespace bemo::win {
 
 namespace {
 
 std::string MciErrorText(MCIERROR err) {
     wchar_t buf[256] = L"";
-    if (!mciGetErrorStringW(err, buf, 256) || !buf[0]) return "MCI 错误 " + std::to_string(err);
-    return win::Narrow(buf);
+    if (!mciGetErrorStringW(err, buf, 256) || !buf[0]) return "媒体设备错误 " + std::to_string(err);
+    return Narrow(buf);
 }
 
 MCIERROR OpenElement(const std::wstring& element, DWORD extra, UINT& device) {
@@ -26,28 +26,28 @@ MCIERROR OpenElement(const std::wstring& element, DWORD extra, UINT& device) {
 
 } // namespace
 
-std::optional<std::string> MusicPlayer::Open(const std::string& path) {
+Outcome MediaPlayer::Open(const std::string& path) {
     Close();
-    const std::wstring element = win::Widen(path);
+    const std::wstring element = Widen(path);
     UINT device = 0;
     MCIERROR err = OpenElement(element, MCI_OPEN_SHAREABLE, device);
     // Some devices (wave audio among them) cannot be shared at all; they
     // are opened for this player alone rather than not at all.
     if (err == MCIERR_UNSUPPORTED_FUNCTION || err == MCIERR_MUST_USE_SHAREABLE)
         err = OpenElement(element, 0, device);
-    if (err != 0) return MciErrorText(err);
+    if (err != 0) return Outcome::Failure(MciErrorText(err));
     device_ = device;
-    return std::nullopt;
+    return Outcome::Success();
 }
 
-void MusicPlayer::Close() {
+void MediaPlayer::Close() {
     if (!device_) return;
     MCI_GENERIC_PARMS p{};
     (void)mciSendCommandW(device_, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&p)); // nothing to do on failure
     device_ = 0;
 }
 
-void MusicPlayer::Play() {
+void MediaPlayer::Play() {
     if (!device_) return;
     // At the end, play from the start again.
     MCI_STATUS_PARMS pos{};
@@ -64,13 +64,13 @@ void MusicPlayer::Play() {
     (void)mciSendCommandW(device_, MCI_PLAY, 0, reinterpret_cast<DWORD_PTR>(&p)); // a silent device plays nothing
 }
 
-void MusicPlayer::Pause() {
+void MediaPlayer::Pause() {
     if (!device_) return;
     MCI_GENERIC_PARMS p{};
     (void)mciSendCommandW(device_, MCI_PAUSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&p));
 }
 
-void MusicPlayer::Stop() {
+void MediaPlayer::Stop() {
     if (!device_) return;
     MCI_GENERIC_PARMS p{};
     (void)mciSendCommandW(device_, MCI_STOP, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&p));
@@ -78,4 +78,4 @@ void MusicPlayer::Stop() {
     (void)mciSendCommandW(device_, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&seek));
 }
 
-} // namespace bemo
+} // namespace bemo::win
