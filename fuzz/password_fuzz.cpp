@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/fakes.h"
+#include "support/fakes.h"
 
 using namespace bemo;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/fakes.h"
+#include "support/fakes.h"
 
 using namespace bemo;
 

@@ -8,7 +8,7 @@ namespace bemo::win {
 
 double WinTickHost::Now() const { return LocalNow(); }
 
-int64_t WinTickHost::Monotonic() const { return static_cast<int64_t>(GetTickCount64()); }
+int64_t WinTickHost::Monotonic() const { return MonotonicMs(); }
 
 void WinTickHost::Start(std::string_view commandLine) { Ignore(StartDetached(commandLine)); }
 
@@ -20,7 +20,7 @@ void WinTickHost::RunAndWait(std::string_view commandLine) {
 
 void WinTickHost::Sleep(int milliseconds) {
     ++waits_;
-    SleepAnsweringSentMessages(static_cast<uint32_t>(milliseconds < 0 ? 0 : milliseconds));
+    SleepAnsweringSentMessages(RealMs(static_cast<uint32_t>(milliseconds < 0 ? 0 : milliseconds)));
     --waits_;
 }
 

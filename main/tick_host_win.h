@@ -8,7 +8,8 @@
 
 namespace bemo::win {
 
-// The local clock to the millisecond, child processes and Sleep. Waits
+// The local clock to the millisecond, child processes and Sleep, the
+// clocks and sleeps at the pace of the process's clock. Waits
 // answer messages sent to the thread; Waiting() tells the window that such
 // a message arrived while the tray waits, when it must not start anything.
 class WinTickHost final : public TickHost {

@@ -7,6 +7,7 @@
 
 #include "main/menu_images.h"
 #include "main/tray_ids.h"
+#include "platform/clock.h"
 #include "resources/resource_ids.h"
 
 namespace bemo {
@@ -156,14 +157,14 @@ void Tfm_main::HideApplication() {
 
 void Tfm_main::SetTimer1(bool running, uint32_t intervalMs) {
     if (running)
-        ::SetTimer(Handle(), kTimer1, intervalMs, nullptr);
+        ::SetTimer(Handle(), kTimer1, win::RealMs(intervalMs), nullptr);
     else
         KillTimer(Handle(), kTimer1);
 }
 
 void Tfm_main::SetTimer2(bool running, uint32_t intervalMs) {
     if (running)
-        ::SetTimer(Handle(), kTimer2, intervalMs, nullptr);
+        ::SetTimer(Handle(), kTimer2, win::RealMs(intervalMs), nullptr);
     else
         KillTimer(Handle(), kTimer2);
 }
@@ -263,6 +264,9 @@ void Tfm_main::Command(unsigned id) {
 }
 
 ui::WindowPtr CreateTrayForm(AppContext& ctx) {
+    // Tests run the tray's clocks faster (BEMO_TIME_SCALE); for every user
+    // they run at the pace of real time.
+    win::SetClockPace(win::PaceFromEnvironment());
     auto form = ui::MakeWindow<Tfm_main>(ctx);
     if (!form->Open()) return nullptr;
     return form;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "data/ports.h"
 
 namespace bemo::win {
@@ -12,11 +14,34 @@ namespace bemo::win {
 double DayTime(const SYSTEMTIME& st);
 // The local date and time now.
 double LocalNow();
+// Milliseconds of a clock that runs at the pace of the local clock, sleeps
+// included, whatever is done to the wall clock.
+int64_t MonotonicMs();
 
 // The settings store's clock: the local clock.
 class LocalClock final : public Clock {
 public:
     double Now() const override { return LocalNow(); }
 };
+
+// The pace of this process's clocks against real time: 1 unless a test
+// started the tray with BEMO_TIME_SCALE (see PaceFromEnvironment).
+//
+// At pace n both clocks count from the moment the process was created, n
+// times faster than real time: the local clock reads the local time of the
+// creation plus n times the real time since (so another process that knows
+// the creation time knows this clock to the millisecond), and timers and
+// sleeps last 1/n of what they are asked for (RealMs). Set it once, before
+// the clocks are read.
+void SetClockPace(int pace);
+int ClockPace();
+// The real milliseconds that `ms` milliseconds of this process's clock
+// last (never less, and never 0 unless `ms` is).
+uint32_t RealMs(uint32_t ms);
+
+// The pace a tray process takes: the integer in BEMO_TIME_SCALE, from 1 to
+// kMaxClockPace; 1 when the variable is unset or holds anything else.
+inline constexpr int kMaxClockPace = 1000;
+int PaceFromEnvironment();
 
 } // namespace bemo::win

@@ -47,3 +47,50 @@ bemo_stop_xvfb() {
         BEMO_XVFB_PID=""
     fi
 }
+
+# Wine sessions of a test run. Tests that run the program in one session
+# share its named objects (the guards, the result slot), its desktop, its
+# notification area and its keyboard; tests in different sessions share
+# nothing. Session 1 runs on the build's Wine prefix, every further one on a
+# fresh copy of it; each has an X server (2560 x 1440, for the desktops of
+# the display cases) and a wineserver of its own. A
+# session's environment is in $BUILD/sessions/<n>/env, which
+# scripts/wine-exec reads for a test that names its session in
+# BEMO_WINE_SESSION. Call with the Wine environment set (bemo_wine_env);
+# bemo_stop_sessions ends them all.
+BEMO_SESSION_XVFB_PIDS=()
+BEMO_SESSION_PREFIXES=()
+bemo_start_session() {
+    local n="$1" dir="$BUILD/sessions/$1" prefix="$WINE_ENV_PREFIX"
+    mkdir -p "$dir"
+    rm -f "$dir/env"
+    if [ "$n" != 1 ]; then
+        prefix="$dir/wineprefix"
+        rm -rf "$prefix"
+        cp -a --reflink=auto "$WINE_ENV_PREFIX" "$prefix"
+    fi
+    local saved_pid="$BEMO_XVFB_PID"
+    BEMO_XVFB_PID=""
+    unset DISPLAY
+    bemo_start_xvfb 2560x1440
+    BEMO_SESSION_XVFB_PIDS+=("$BEMO_XVFB_PID")
+    BEMO_XVFB_PID="$saved_pid"
+    BEMO_SESSION_PREFIXES+=("$prefix")
+    # The wineserver for the whole run, with the virtual desktop up.
+    WINEPREFIX="$prefix" wineserver -p
+    WINEPREFIX="$prefix" wine cmd /c exit >/dev/null 2>&1 || true
+    printf 'export WINEPREFIX=%q\nexport DISPLAY=%q\n' "$prefix" "$DISPLAY" >"$dir/env"
+}
+bemo_stop_sessions() {
+    local p
+    for p in "${BEMO_SESSION_PREFIXES[@]}"; do
+        WINEPREFIX="$p" wineserver -k >/dev/null 2>&1 || true
+    done
+    for p in "${BEMO_SESSION_XVFB_PIDS[@]}"; do
+        kill "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
+    rm -f "$BUILD"/sessions/*/env
+    BEMO_SESSION_XVFB_PIDS=()
+    BEMO_SESSION_PREFIXES=()
+}

@@ -8,7 +8,7 @@
 #include "alset/alset_controller.h"
 #include "alset/alset_logic.h"
 #include "alset/clock_logic.h"
-#include "data/fakes.h"
+#include "support/fakes.h"
 
 namespace bemo {
 namespace {

@@ -6,27 +6,25 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
-#include <cstring>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "alset/alset_ids.h"
-#include "data/data.h"
-#include "data/fakes.h"
-#include "platform/process.h"
 #include "support/process_helpers.h"
+#include "support/settings_dialog.h"
+#include "support/settings_files.h"
 
 using namespace std::chrono_literals;
+using bemo::test::IniSections;
+using bemo::test::IniValue;
 using bemo::test::Process;
 using bemo::test::Quote;
+using bemo::test::RunValueGuard;
 using bemo::test::Sandbox;
+using bemo::test::Slot;
+using bemo::test::StoredPassword;
+using bemo::test::ToAnsi;
 using bemo::test::WaitUntil;
 using bemo::test::WindowText;
 namespace id = bemo::alset_ids;
@@ -35,40 +33,15 @@ namespace {
 
 const wchar_t kPassword[] = L"abc";
 
+// The settings dialog with the password of the test settings files.
+class Dialog : public bemo::test::SettingsDialog {
+public:
+    Dialog(const Sandbox& box, const std::wstring& args, const std::wstring& password = kPassword)
+        : SettingsDialog(box, args, password) {}
+};
+
 // ---------------------------------------------------------------------------
-// Texts and the settings file.
-
-std::string ToAnsi(const std::wstring& w) {
-    if (w.empty()) return {};
-    const int n = WideCharToMultiByte(936, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(936, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-std::string StoredPassword(const std::string& plain) {
-    bemo::testing::Bench bench;
-    bemo::TdataM data(bench.Env());
-    bench.random.fallback = 77;
-    return data.EncodePassword(plain);
-}
-
-// A value of the settings file, "<absent>" when the key is not there.
-std::string IniValue(const Sandbox& box, const char* section, const char* key) {
-    char buf[2048] = "";
-    const std::string path = ToAnsi(box.Ini());
-    GetPrivateProfileStringA(section, key, "<absent>", buf, sizeof buf, path.c_str());
-    return buf;
-}
-
-std::vector<std::string> IniSections(const Sandbox& box) {
-    std::vector<char> buf(16384, '\0');
-    const std::string path = ToAnsi(box.Ini());
-    GetPrivateProfileSectionNamesA(buf.data(), static_cast<DWORD>(buf.size()), path.c_str());
-    std::vector<std::string> out;
-    for (const char* p = buf.data(); *p; p += std::strlen(p) + 1) out.emplace_back(p);
-    return out;
-}
+// The settings file.
 
 // A short silent wave file, which the player can open on every machine.
 std::string SilentWave() {
@@ -118,308 +91,6 @@ void WriteFixture(const Sandbox& box, bool allModes = false) {
     box.WriteFile(L"ring.wav", SilentWave());
     box.WriteFile(L"bemo.ini", Fixture(box) + (allModes ? kOtherModes : ""));
 }
-
-
-
-// ---------------------------------------------------------------------------
-// The shared result slot, held by this process for its whole run.
-bemo::win::SharedSlot& Slot() {
-    static bemo::win::SharedSlot slot;
-    static bool opened = [] { return slot.Open().ok; }();
-    EXPECT_TRUE(opened);
-    return slot;
-}
-
-// ---------------------------------------------------------------------------
-// Memory in another process for the messages that carry pointers.
-class Remote {
-public:
-    explicit Remote(DWORD pid, size_t size = 8192) : size_(size) {
-        proc_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        if (proc_) mem_ = VirtualAllocEx(proc_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    }
-    ~Remote() {
-        if (mem_) VirtualFreeEx(proc_, mem_, 0, MEM_RELEASE);
-        if (proc_) CloseHandle(proc_);
-    }
-    bool Ok() const { return mem_ != nullptr; }
-    char* At(size_t offset) const { return static_cast<char*>(mem_) + offset; }
-    void Write(size_t offset, const void* data, size_t n) const {
-        WriteProcessMemory(proc_, At(offset), data, n, nullptr);
-    }
-    void Read(size_t offset, void* data, size_t n) const { ReadProcessMemory(proc_, At(offset), data, n, nullptr); }
-
-private:
-    HANDLE proc_ = nullptr;
-    void* mem_ = nullptr;
-    size_t size_;
-};
-
-// ---------------------------------------------------------------------------
-// The dialog's process.
-class Dialog {
-public:
-    Dialog(const Sandbox& box, const std::wstring& args, const std::wstring& password = kPassword)
-        : proc_(Quote(box.Exe()) + L" alset" + (args.empty() ? L"" : L" " + args)) {
-        if (!proc_.Started()) return;
-        HWND pwd = proc_.WaitWindow(L"TPasswordDlg", 15s);
-        if (!pwd) return;
-        HWND edit = FindWindowExW(pwd, nullptr, L"Edit", nullptr);
-        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(password.c_str()));
-        PostMessageW(pwd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        form_ = proc_.WaitWindow(L"Tfm_alset", 15s);
-        if (form_) remote_ = std::make_unique<Remote>(proc_.Id());
-    }
-
-    HWND Form() const { return form_; }
-    Process& Proc() { return proc_; }
-    bool Ended(std::chrono::milliseconds t = 10s) const { return proc_.WaitExit(t); }
-
-    HWND Control(int controlId) const {
-        struct Find {
-            int id;
-            HWND found;
-        } f{controlId, nullptr};
-        EnumChildWindows(
-            form_,
-            [](HWND w, LPARAM lp) -> BOOL {
-                auto* f = reinterpret_cast<Find*>(lp);
-                if (GetDlgCtrlID(w) == f->id) {
-                    f->found = w;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&f));
-        return f.found;
-    }
-
-    std::wstring Text(int controlId) const {
-        wchar_t buf[2048] = L"";
-        const LRESULT n = SendMessageW(Control(controlId), WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(buf));
-        return std::wstring(buf, static_cast<size_t>(n > 0 ? n : 0));
-    }
-    void SetText(int controlId, const std::wstring& text) const {
-        SendMessageW(Control(controlId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    bool Visible(int controlId) const { return IsWindowVisible(Control(controlId)) != FALSE; }
-    bool Checked(int controlId) const { return SendMessageW(Control(controlId), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    // A click on a button (posted: the click may open a modal notice).
-    void Click(int controlId) const { PostMessageW(Control(controlId), BM_CLICK, 0, 0); }
-    // Waits until the dialog has handled everything posted so far: a
-    // posted change of an editor's "modified" mark comes after them.
-    void Sync() const {
-        HWND barrier = Control(id::kEdpwd2);
-        SendMessageW(barrier, EM_SETMODIFY, FALSE, 0);
-        PostMessageW(barrier, EM_SETMODIFY, TRUE, 0);
-        EXPECT_TRUE(WaitUntil([&] { return SendMessageW(barrier, EM_GETMODIFY, 0, 0) != 0; }, 10s));
-    }
-
-    RECT ToolRect(int cmd) const {
-        SendMessageW(Control(id::kToolBar), TB_GETRECT, cmd, reinterpret_cast<LPARAM>(remote_->At(0)));
-        RECT r{};
-        remote_->Read(0, &r, sizeof r);
-        return r;
-    }
-    std::wstring ToolText(int cmd) const {
-        const LRESULT n = SendMessageW(Control(id::kToolBar), TB_GETBUTTONTEXTW, cmd,
-                                       reinterpret_cast<LPARAM>(remote_->At(1024)));
-        wchar_t buf[64] = L"";
-        if (n > 0 && n < 64) remote_->Read(1024, buf, static_cast<size_t>(n) * sizeof(wchar_t));
-        return std::wstring(buf, static_cast<size_t>(n > 0 && n < 64 ? n : 0));
-    }
-    std::wstring ColumnText(int i) const {
-        LVCOLUMNW col{};
-        col.mask = LVCF_TEXT;
-        col.cchTextMax = 64;
-        col.pszText = reinterpret_cast<LPWSTR>(remote_->At(1024));
-        remote_->Write(0, &col, sizeof col);
-        SendMessageW(Control(id::kAview), LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(remote_->At(0)));
-        wchar_t buf[64] = L"";
-        remote_->Read(1024, buf, sizeof buf);
-        buf[63] = 0;
-        return buf;
-    }
-    int ColumnWidth(int i) const {
-        return static_cast<int>(SendMessageW(Control(id::kAview), LVM_GETCOLUMNWIDTH, i, 0));
-    }
-
-    // Toolbar: a mouse click in the middle of the button.
-    bool ToolEnabled(int cmd) const {
-        return SendMessageW(Control(id::kToolBar), TB_ISBUTTONENABLED, cmd, 0) != 0;
-    }
-    void Tool(int cmd) const {
-        HWND tb = Control(id::kToolBar);
-        SendMessageW(tb, TB_GETRECT, cmd, reinterpret_cast<LPARAM>(remote_->At(0)));
-        RECT r{};
-        remote_->Read(0, &r, sizeof r);
-        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        PostMessageW(tb, WM_MOUSEMOVE, 0, at);
-        PostMessageW(tb, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(tb, WM_LBUTTONUP, 0, at);
-    }
-
-    // Mode selector as the user changes it.
-    void ChooseMode(int position) const {
-        HWND combo = Control(id::kMode);
-        SendMessageW(combo, CB_SETCURSEL, position, 0);
-        PostMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(id::kMode, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(combo));
-        Sync();
-    }
-    int ModePosition() const { return static_cast<int>(SendMessageW(Control(id::kMode), CB_GETCURSEL, 0, 0)); }
-
-    // Entry list.
-    int Rows() const { return static_cast<int>(SendMessageW(Control(id::kAview), LVM_GETITEMCOUNT, 0, 0)); }
-    std::wstring Cell(int row, int col) const {
-        LVITEMW item{};
-        item.iSubItem = col;
-        item.cchTextMax = 256;
-        item.pszText = reinterpret_cast<LPWSTR>(remote_->At(1024));
-        remote_->Write(0, &item, sizeof item);
-        const int n = static_cast<int>(SendMessageW(Control(id::kAview), LVM_GETITEMTEXTW, row,
-                                                    reinterpret_cast<LPARAM>(remote_->At(0))));
-        std::wstring s(static_cast<size_t>(n), L'\0');
-        if (n > 0) remote_->Read(1024, s.data(), static_cast<size_t>(n) * sizeof(wchar_t));
-        return s;
-    }
-    int Image(int row, int col) const {
-        LVITEMW item{};
-        item.mask = LVIF_IMAGE;
-        item.iItem = row;
-        item.iSubItem = col;
-        remote_->Write(0, &item, sizeof item);
-        SendMessageW(Control(id::kAview), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote_->At(0)));
-        remote_->Read(0, &item, sizeof item);
-        return item.iImage;
-    }
-    std::vector<std::wstring> Row(int row) const {
-        std::vector<std::wstring> cells;
-        for (int c = 0; c < 7; ++c) cells.push_back(Cell(row, c));
-        return cells;
-    }
-    // A mouse click on a row (selection and focus mark), or on the empty
-    // space below the rows (row = -1).
-    void ClickRow(int row) const {
-        HWND lv = Control(id::kAview);
-        POINT p{};
-        if (row >= 0) {
-            RECT r{};
-            r.left = LVIR_LABEL;
-            remote_->Write(0, &r, sizeof r);
-            SendMessageW(lv, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote_->At(0)));
-            remote_->Read(0, &r, sizeof r);
-            p = POINT{r.left + 10, (r.top + r.bottom) / 2};
-        } else {
-            RECT c;
-            GetClientRect(lv, &c);
-            p = POINT{c.right / 2, c.bottom - 10};
-        }
-        PostMessageW(lv, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-        PostMessageW(lv, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
-        Sync();
-    }
-    void Key(int controlId, WPARAM vk) const {
-        PostMessageW(Control(controlId), WM_KEYDOWN, vk, 1);
-        PostMessageW(Control(controlId), WM_KEYUP, vk, 0xC0000001);
-        Sync();
-    }
-    int FocusedRow() const {
-        return static_cast<int>(
-            SendMessageW(Control(id::kAview), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-    }
-
-    // Time editors.
-    SYSTEMTIME Time(int controlId) const {
-        SYSTEMTIME st{};
-        SendMessageW(Control(controlId), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(remote_->At(0)));
-        remote_->Read(0, &st, sizeof st);
-        return st;
-    }
-    void SetTime(int controlId, int h, int m, int s) const {
-        SYSTEMTIME st{};
-        GetLocalTime(&st);
-        st.wHour = static_cast<WORD>(h);
-        st.wMinute = static_cast<WORD>(m);
-        st.wSecond = static_cast<WORD>(s);
-        st.wMilliseconds = 0;
-        remote_->Write(0, &st, sizeof st);
-        SendMessageW(Control(controlId), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(remote_->At(0)));
-    }
-
-    // Page control.
-    int Tabs() const { return static_cast<int>(SendMessageW(Control(id::kPctr), TCM_GETITEMCOUNT, 0, 0)); }
-    std::wstring TabText(int i) const {
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.cchTextMax = 64;
-        item.pszText = reinterpret_cast<LPWSTR>(remote_->At(1024));
-        remote_->Write(0, &item, sizeof item);
-        SendMessageW(Control(id::kPctr), TCM_GETITEMW, i, reinterpret_cast<LPARAM>(remote_->At(0)));
-        wchar_t buf[64] = L"";
-        remote_->Read(1024, buf, sizeof buf);
-        buf[63] = 0;
-        return buf;
-    }
-
-    // The notice (a reminder window) that the dialog shows: its message,
-    // after which it is closed with its 确认.
-    std::wstring TakeNotice() {
-        HWND notice = proc_.WaitWindow(L"Tfm_remind", 10s);
-        if (!notice) return L"<no notice>";
-        std::wstring message;
-        EnumChildWindows(
-            notice,
-            [](HWND w, LPARAM lp) -> BOOL {
-                wchar_t cls[32] = L"";
-                GetClassNameW(w, cls, 32);
-                const std::wstring t = WindowText(w);
-                if (lstrcmpiW(cls, L"Static") == 0 && !t.empty() && t.find(L"青禾:") == std::wstring::npos)
-                    *reinterpret_cast<std::wstring*>(lp) = t;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&message));
-        PostMessageW(notice, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        WaitUntil([&] { return !IsWindow(notice); }, 10s);
-        return message;
-    }
-
-    void Close() const { PostMessageW(form_, WM_CLOSE, 0, 0); }
-
-private:
-    Process proc_;
-    HWND form_ = nullptr;
-    std::unique_ptr<Remote> remote_;
-};
-
-// The autostart value, restored to what it was when the test ends.
-class RunValueGuard {
-public:
-    RunValueGuard() { saved_ = Read(); }
-    ~RunValueGuard() {
-        if (saved_)
-            Write(*saved_);
-        else
-            Delete();
-    }
-    static constexpr wchar_t kKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-    static std::optional<std::wstring> Read() {
-        wchar_t buf[1024];
-        DWORD size = sizeof buf, type = 0;
-        if (RegGetValueW(HKEY_CURRENT_USER, kKey, L"zedororo", RRF_RT_ANY, &type, buf, &size) != ERROR_SUCCESS)
-            return std::nullopt;
-        if (type != REG_SZ) return L"<type " + std::to_wstring(type) + L">";
-        return std::wstring(buf);
-    }
-    static void Write(const std::wstring& v) {
-        RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"zedororo", REG_SZ, v.c_str(),
-                        static_cast<DWORD>((v.size() + 1) * sizeof(wchar_t)));
-    }
-    static void Delete() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"zedororo"); }
-
-private:
-    std::optional<std::wstring> saved_;
-};
 
 // ---------------------------------------------------------------------------
 

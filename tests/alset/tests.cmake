@@ -6,12 +6,9 @@ bemo_test(alset_logic_tests
   TIMEOUT 60)
 
 if(WIN32)
-  bemo_test(alset_window_tests
-    SOURCES
-      alset/alset_window_test.cpp
-      support/process_helpers.cpp
-    LIBS bemo_win
-    ARGS "$<TARGET_FILE:bemo>"
+  bemo_test(alset_window_tests RUNS_BEMO
+    SOURCES alset/alset_window_test.cpp
+    SESSION 1
+    COST 10
     TIMEOUT 600)
-  add_dependencies(alset_window_tests bemo)
 endif()

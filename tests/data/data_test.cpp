@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/data.h"
-#include "data/fakes.h"
+#include "support/fakes.h"
 
 namespace bemo {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/data.h"
-#include "data/fakes.h"
+#include "support/fakes.h"
 #include "data/inifile.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"

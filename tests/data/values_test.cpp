@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/values.h"
-#include "data/fakes.h"
+#include "support/fakes.h"
 
 namespace bemo {
 namespace {

@@ -9,19 +9,19 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <chrono>
-#include <memory>
-#include <optional>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "alset/alset_ids.h"
 #include "main/tray_ids.h"
-#include "platform/process.h"
+#include "platform/text.h"
 #include "support/desktop.h"
 #include "support/process_helpers.h"
+#include "support/settings_dialog.h"
+#include "support/settings_files.h"
+#include "support/tray.h"
 
 using namespace std::chrono_literals;
 using namespace bemo::test;
@@ -29,96 +29,18 @@ namespace id = bemo::alset_ids;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+// The tray's clock runs this many times faster than real time: its minutes
+// pass in seconds. The reminder, the rest window and the dialogs keep real
+// time. (The moments at which the tray started its children come from the
+// system, a few hundred milliseconds of real time after the tray's decision
+// at most, which its faster clock multiplies.)
+constexpr int kTimeScale = 5;
 
 const char kFactoryStored[] = "OT00MVo=";
 const wchar_t kFactoryPassword[] = L"bemo";
 const char kTimedShutdown[] = "shutdown  -s -f -t 50 -c \"请尽快保存文档,关闭应用. \"\n";
 
-// Menu items as the keyboard reaches them from the top (separators are
-// skipped): 关于, 显示桌面, 定时设置, 暂停服务, 撤消关机, 关闭所有窗口, 关机,
-// 休眠, 待机, 退出.
-enum MenuItem { kSettingsItem = 3, kPauseItem = 4, kCancelShutdownItem = 5, kExitItem = 10 };
-
-std::string ToAnsi(const std::wstring& w) {
-    if (w.empty()) return {};
-    const int n = WideCharToMultiByte(936, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(936, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-std::string IniValue(const Sandbox& box, const char* section, const char* key) {
-    char buf[2048] = "";
-    GetPrivateProfileStringA(section, key, "<absent>", buf, sizeof buf, ToAnsi(box.Ini()).c_str());
-    return buf;
-}
-
-// The shared result slot, opened like any process of the program.
-int32_t SlotValue() {
-    static bemo::win::SharedSlot slot;
-    static const bool opened = [] { return slot.Open().ok; }();
-    EXPECT_TRUE(opened);
-    return opened ? slot.Read() : INT32_MIN;
-}
-
-// A folder with the program and the recording shutdown tool beside it.
-class TraySandbox : public Sandbox {
-public:
-    explicit TraySandbox(const std::wstring& name) : Sandbox(name) {
-        const std::wstring exe = BemoExe();
-        const std::wstring recorder = exe.substr(0, exe.find_last_of(L'\\') + 1) + L"testbin\\shutdown.exe";
-        if (!CopyFileW(recorder.c_str(), (Dir() + L"shutdown.exe").c_str(), FALSE))
-            ADD_FAILURE() << "cannot copy the recording shutdown.exe, error " << GetLastError();
-    }
-    std::string ShutdownLog() const { return ReadFile(L"shutdown.log"); }
-};
-
-// The tray service, started as the user starts it: the executable alone.
-class Tray {
-public:
-    explicit Tray(const Sandbox& box) : process_(Quote(box.Exe())) {
-        EXPECT_TRUE(process_.Started());
-        form_ = process_.WaitWindow(bemo::tray::kFormClass, 15s, bemo::tray::kFormCaption, false);
-        EXPECT_TRUE(form_) << "the tray form never appeared";
-        Sleep(700); // the icon reaches the notification area
-    }
-    bool Ok() const { return form_ != nullptr; }
-    DWORD Pid() const { return process_.Id(); }
-    Process& Proc() { return process_; }
-
-    // A real click on the icon, then the item chosen with the keyboard.
-    void Choose(MenuItem item, int button = 1) {
-        ClickAt(kTrayIconPoint, button);
-        ASSERT_TRUE(WaitUntil([&] { return MenuShown(); }, 5s)) << "the tray menu did not open";
-        std::wstring keys;
-        for (int i = 0; i < item; ++i) keys += L"Down ";
-        Keys(keys + L"Return");
-        ASSERT_TRUE(WaitUntil([&] { return !MenuShown(); }, 5s)) << "the tray menu did not close";
-    }
-
-private:
-    bool MenuShown() const {
-        for (const TopWindow& w : TopWindowsOfClass(L"#32768"))
-            if (w.pid == process_.Id() && IsWindowVisible(w.hwnd)) return true;
-        return false;
-    }
-
-    Process process_;
-    HWND form_ = nullptr;
-};
-
-// Types the password into the dialog that a tray command opened, and Enter.
-void TypePassword(const Tray& tray, const std::wstring& password) {
-    const TopWindow dlg = WaitForeignWindow(L"TPasswordDlg", tray.Pid(), 15s);
-    ASSERT_TRUE(dlg) << "no password dialog";
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dlg.hwnd; }, 5s)) << "the dialog has no focus";
-    Type(password);
-    Keys(L"Return");
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dlg.hwnd); }, 10s)) << "the password dialog stayed";
-}
+std::string Narrow(const std::wstring& w) { return bemo::win::Narrow(w); }
 
 // Replaces the text of an edit with typed text: a click into it, the old
 // text deleted with the keyboard.
@@ -129,93 +51,25 @@ void RetypeEdit(HWND edit, const std::wstring& text) {
 }
 
 // The settings dialog that a tray command opened.
-class SettingsDialog {
-public:
-    explicit SettingsDialog(const Tray& tray) {
-        const TopWindow w = WaitForeignWindow(L"Tfm_alset", tray.Pid(), 15s);
-        form_ = w.hwnd;
-        if (form_) remote_ = std::make_unique<Remote>(w.pid);
-    }
-    HWND Form() const { return form_; }
-    HWND Control(int controlId) const { return FindChildById(form_, controlId); }
-    bool Gone() const { return !IsWindow(form_); }
+SettingsDialog TraysDialog(const Tray& tray) {
+    return SettingsDialog(WaitForeignWindow(L"Tfm_alset", tray.Pid(), 15s));
+}
 
-    int Rows() const { return static_cast<int>(SendMessageW(Control(id::kAview), LVM_GETITEMCOUNT, 0, 0)); }
-    std::wstring Cell(int row, int col) const {
-        LVITEMW item{};
-        item.iSubItem = col;
-        item.cchTextMax = 256;
-        item.pszText = reinterpret_cast<LPWSTR>(remote_->At(1024));
-        remote_->Write(0, &item, sizeof item);
-        const int n = static_cast<int>(
-            SendMessageW(Control(id::kAview), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote_->At(0))));
-        std::wstring s(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-        if (n > 0) remote_->Read(1024, s.data(), static_cast<size_t>(n) * sizeof(wchar_t));
-        return s;
-    }
-
-    // A real click on a toolbar button.
-    void Tool(int cmd) const {
-        HWND tb = Control(id::kToolBar);
-        SendMessageW(tb, TB_GETRECT, cmd, reinterpret_cast<LPARAM>(remote_->At(0)));
-        RECT r{};
-        remote_->Read(0, &r, sizeof r);
-        ClickClientRect(tb, r);
-    }
-    bool ToolEnabled(int cmd) const {
-        return SendMessageW(Control(id::kToolBar), TB_ISBUTTONENABLED, cmd, 0) != 0;
-    }
-
-    // The time editors take a time through their control message.
-    void SetTime(int controlId, int secondsOfDay) const {
-        SYSTEMTIME st{};
-        GetLocalTime(&st);
-        st.wHour = static_cast<WORD>(secondsOfDay / 3600);
-        st.wMinute = static_cast<WORD>(secondsOfDay / 60 % 60);
-        st.wSecond = static_cast<WORD>(secondsOfDay % 60);
-        st.wMilliseconds = 0;
-        remote_->Write(0, &st, sizeof st);
-        SendMessageW(Control(controlId), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(remote_->At(0)));
-    }
-
-    int ModePosition() const { return static_cast<int>(SendMessageW(Control(id::kMode), CB_GETCURSEL, 0, 0)); }
-    bool Checked(int controlId) const { return SendMessageW(Control(controlId), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    std::wstring Text(int controlId) const {
-        wchar_t buf[512] = L"";
-        const LRESULT n = SendMessageW(Control(controlId), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buf));
-        return std::wstring(buf, static_cast<size_t>(n > 0 ? n : 0));
-    }
-
-private:
-    HWND form_ = nullptr;
-    std::unique_ptr<Remote> remote_;
-};
-
-// The autostart value, restored when the test ends.
-class RunValueGuard {
-public:
-    RunValueGuard() : saved_(Read()) {}
-    ~RunValueGuard() {
-        if (saved_)
-            RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"zedororo", REG_SZ, saved_->c_str(),
-                            static_cast<DWORD>((saved_->size() + 1) * sizeof(wchar_t)));
-        else
-            Delete();
-    }
-    static std::optional<std::wstring> Read() {
-        wchar_t buf[1024];
-        DWORD size = sizeof buf, type = 0;
-        if (RegGetValueW(HKEY_CURRENT_USER, kKey, L"zedororo", RRF_RT_ANY, &type, buf, &size) != ERROR_SUCCESS)
-            return std::nullopt;
-        if (type != REG_SZ) return L"<type " + std::to_wstring(type) + L">";
-        return std::wstring(buf);
-    }
-    static void Delete() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"zedororo"); }
-
-private:
-    static constexpr wchar_t kKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-    std::optional<std::wstring> saved_;
-};
+// The pixels of the rectangle once two looks 100 ms apart agree (a menu
+// that just closed has been painted over).
+std::vector<DWORD> SettledPixels(const RECT& r) {
+    std::vector<DWORD> last = ScreenPixels(r), now;
+    WaitUntil(
+        [&] {
+            Sleep(100);
+            now = ScreenPixels(r);
+            const bool same = DifferentPixels(now, last) == 0;
+            last = now;
+            return same;
+        },
+        5s);
+    return last;
+}
 
 // A picture of the screen beside the test executable when a scenario
 // failed, named after it.
@@ -235,23 +89,13 @@ struct ScreenshotOnFailure {
     }
 };
 
-// The notification area around the first icon.
-constexpr RECT kIconArea{kTrayIconPoint.x - 14, kTrayIconPoint.y - 9, kTrayIconPoint.x + 10, kTrayIconPoint.y + 9};
-
-std::string Narrow(const std::wstring& w) {
-    std::string s;
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    s.resize(static_cast<size_t>(n));
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
 } // namespace
 
 // A rest entry whose window opens a few seconds after the start, with a lead
 // of one minute, a break that ends at its first tick and a rotation of two
 // minutes: the advance reminder, the rest window a minute later, the break's
-// end with 1, and the next reminder one minute (2 - 1) after the break.
+// end with 1, and the next reminder one minute (2 - 1) after the break. The
+// tray's times are those at which it started its children, on its clock.
 TEST(Scenario, RoadOfARestEntry) {
     if (!FitsToday(400)) GTEST_SKIP() << "the schedule would cross midnight";
     ChildSweeper sweeper;
@@ -263,26 +107,33 @@ TEST(Scenario, RoadOfARestEntry) {
                                    TimeOfDayText(windowOpens + 60) + "\r\ndtm2=" + TimeOfDayText(start + 390) +
                                    "\r\nibrmts=1\r\nirmts=0\r\niwrmts=2\r\nsremind=" + ToAnsi(L"起来走走") +
                                    "\r\nsrmpic=0\r\nsrunprg=\r\n");
-    Tray tray(box);
+    Tray tray(box, kTimeScale);
     ASSERT_TRUE(tray.Ok());
 
-    // The advance reminder with the rest message; it closes itself.
-    const TopWindow reminder = WaitForeignWindow(L"Tfm_remind", tray.Pid(), 30s, L"提前提醒");
+    // The advance reminder with the rest message, once the window is open.
+    const TopWindow reminder = WaitForeignWindow(L"Tfm_remind", tray.Pid(), tray.Real(30), L"提前提醒");
     ASSERT_TRUE(reminder) << "no advance reminder";
-    const auto remindedAt = Clock::now();
-    EXPECT_GE(SecondsOfDay(), windowOpens);
-    EXPECT_TRUE(AnyChildTextContains(reminder.hwnd, L"★注意★：再过 1 分钟,系统将强制休息 0 分钟\r\n"
-                                                    L"请注意保存文档,休息完毕后,系统会启动音乐通知您!\r\n\r\n起来走走"))
+    const Process reminderProcess = Process::Attach(reminder.pid);
+    const FILETIME remindedAt = reminderProcess.CreationTime();
+    EXPECT_GE(tray.SecondOfDayAt(remindedAt), windowOpens);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return AnyChildTextContains(reminder.hwnd, L"★注意★：再过 1 分钟,系统将强制休息 0 分钟\r\n"
+                                                       L"请注意保存文档,休息完毕后,系统会启动音乐通知您!\r\n\r\n起来走走");
+        },
+        5s))
         << "the reminder's message";
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(reminder.hwnd); }, 20s)) << "the reminder stayed";
-    EXPECT_NEAR(SecondsSince(remindedAt), 13.0, 2.5) << "closed after 12 s";
 
     // The rest window a minute after the reminder, over the whole screen.
-    const TopWindow rest = WaitForeignWindow(L"Tfm_rest", tray.Pid(), 70s);
+    const TopWindow rest = WaitForeignWindow(L"Tfm_rest", tray.Pid(), tray.Real(90));
     ASSERT_TRUE(rest) << "no rest window";
-    const auto restAt = Clock::now();
-    // 60 ticks of one second; a busy machine makes ticks late, never early.
-    EXPECT_NEAR(std::chrono::duration<double>(restAt - remindedAt).count(), 62.0, 5.0);
+    const Process restProcess = Process::Attach(rest.pid);
+    // 60 ticks of one second on the timer's grid: a tick that came late
+    // (the reminder's) makes the lead a little shorter, a busy machine
+    // makes it longer.
+    const double lead = tray.SecondsAt(restProcess.CreationTime()) - tray.SecondsAt(remindedAt);
+    EXPECT_GE(lead, 57.0);
+    EXPECT_LE(lead, 67.0);
     RECT r{};
     GetWindowRect(rest.hwnd, &r);
     EXPECT_EQ(r.left, 0);
@@ -290,22 +141,37 @@ TEST(Scenario, RoadOfARestEntry) {
     EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
     EXPECT_TRUE(AnyChildTextContains(rest.hwnd, L"起来走走"));
-    EXPECT_EQ(SlotValue(), 2) << "the break is running";
+    EXPECT_EQ(Slot().Read(), 2) << "the break is running";
 
-    // A break of 0 minutes ends at the first tick of the rest window, with 1.
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(rest.hwnd); }, 20s)) << "the break did not end";
-    const auto restEnded = Clock::now();
-    EXPECT_NEAR(std::chrono::duration<double>(restEnded - restAt).count(), 11.0, 2.5);
-    EXPECT_EQ(SlotValue(), 1);
+    // The reminder closed itself 12 s after it started (its own clock is
+    // the real one).
+    ASSERT_TRUE(reminderProcess.WaitExit(20s)) << "the reminder stayed";
+    const double shown = SecondsBetween(remindedAt, *reminderProcess.ExitTime());
+    EXPECT_GE(shown, 12.0) << "closed before 12 s";
+    EXPECT_LE(shown, 15.5) << "closed after 12 s";
+
+    // A break of 0 minutes ends at the first tick of the rest window, 10 s
+    // after its start, with 1.
+    ASSERT_TRUE(restProcess.WaitExit(20s)) << "the break did not end";
+    const FILETIME restEnded = *restProcess.ExitTime();
+    const double brk = SecondsBetween(restProcess.CreationTime(), restEnded);
+    EXPECT_GE(brk, 10.0);
+    EXPECT_LE(brk, 13.5);
+    EXPECT_EQ(Slot().Read(), 1);
 
     // The rotation: the next reminder comes iwrmts - ibrmts = 1 minute after
     // the break, and no rest window before it.
-    const TopWindow next = WaitForeignWindow(L"Tfm_remind", tray.Pid(), 80s, L"提前提醒");
+    const TopWindow next = WaitForeignWindow(L"Tfm_remind", tray.Pid(), tray.Real(90), L"提前提醒");
     ASSERT_TRUE(next) << "no reminder of the next cycle";
-    EXPECT_NEAR(SecondsSince(restEnded), 61.0, 4.0);
+    const double rotation = tray.SecondsAt(Process::Attach(next.pid).CreationTime()) - tray.SecondsAt(restEnded);
+    EXPECT_GE(rotation, 60.0 - 0.01);
+    EXPECT_LE(rotation, 65.0);
     EXPECT_FALSE(ForeignWindowShown(L"Tfm_rest", tray.Pid()));
     EXPECT_TRUE(tray.Proc().Running());
     EXPECT_EQ(box.ShutdownLog(), "");
+    std::printf("[ figures ] tray's clock: lead %.2f s, rotation %.2f s; real time: reminder shown %.2f s, "
+                "break %.2f s\n",
+                lead, rotation, shown, brk);
 }
 
 // 定时设置 from the menu, the factory password, a new 关机 entry added,
@@ -316,19 +182,20 @@ TEST(Scenario, PowerEntryAddedFromTheTrayMenu) {
     ChildSweeper sweeper;
     ScreenshotOnFailure screenshot;
     TraySandbox box(L"scenario settings");
-    Tray tray(box);
+    Tray tray(box, kTimeScale);
     ASSERT_TRUE(tray.Ok());
     // A first start writes the stored form of the factory password.
-    EXPECT_EQ(IniValue(box, "OPT", "edpwd"), kFactoryStored);
+    EXPECT_TRUE(WaitUntil([&] { return IniValue(box, "OPT", "edpwd") == kFactoryStored; }, 5s))
+        << IniValue(box, "OPT", "edpwd");
 
     ASSERT_NO_FATAL_FAILURE(tray.Choose(kSettingsItem));
     ASSERT_NO_FATAL_FAILURE(TypePassword(tray, kFactoryPassword));
-    SettingsDialog dlg(tray);
+    SettingsDialog dlg = TraysDialog(tray);
     ASSERT_TRUE(dlg.Form()) << "no settings dialog";
     EXPECT_EQ(dlg.Rows(), 0);
 
     // 增加: a new row, the current entry.
-    dlg.Tool(id::kToolButton1);
+    dlg.ClickToolOnScreen(id::kToolButton1);
     ASSERT_TRUE(WaitUntil([&] { return dlg.Rows() == 1; }, 5s)) << "增加 added no row";
     // 定时类型 关机 from the drop-down list with the keyboard.
     ClickWindow(dlg.Control(id::kMode));
@@ -341,29 +208,33 @@ TEST(Scenario, PowerEntryAddedFromTheTrayMenu) {
     // No advance reminder.
     RetypeEdit(dlg.Control(id::kIbrmts), L"0");
     ASSERT_TRUE(WaitUntil([&] { return dlg.Text(id::kIbrmts) == L"0"; }, 5s)) << Narrow(dlg.Text(id::kIbrmts));
-    // Due 30 seconds from now, until 5 minutes later.
-    const int due = SecondsOfDay() + 30;
+    // Due 40 seconds of the tray's clock from now, until 5 minutes later.
+    const int due = static_cast<int>(tray.SecondOfDay()) + 40;
     dlg.SetTime(id::kDtm1, due);
     dlg.SetTime(id::kDtm2, due + 300);
 
-    dlg.Tool(id::kToolButton3); // 修改确认
+    dlg.ClickToolOnScreen(id::kToolButton3); // 修改确认
     ASSERT_TRUE(WaitUntil([&] { return dlg.Cell(0, 0) == L"关机"; }, 5s)) << Narrow(dlg.Cell(0, 0));
     EXPECT_EQ(Narrow(dlg.Cell(0, 4)), "0");
     ASSERT_TRUE(WaitUntil([&] { return dlg.ToolEnabled(id::kBbsvset); }, 5s));
-    dlg.Tool(id::kBbsvset); // 保存退出
+    dlg.ClickToolOnScreen(id::kBbsvset); // 保存退出
     ASSERT_TRUE(WaitUntil([&] { return dlg.Gone(); }, 10s)) << "保存退出 did not end the dialog";
 
     EXPECT_EQ(IniValue(box, "ALSET_1", "mode"), "AM_POWEROFF");
     EXPECT_EQ(IniValue(box, "ALSET_1", "bstop"), "0");
     EXPECT_EQ(IniValue(box, "ALSET_1", "dtm1"), TimeOfDayText(due));
     EXPECT_EQ(IniValue(box, "ALSET_1", "ibrmts"), "0");
+    ASSERT_LT(tray.SecondOfDay(), due) << "saved after the entry's time";
     EXPECT_EQ(box.ShutdownLog(), "") << "acted before its time";
 
     // The reloaded tray acts at the entry's time.
-    ASSERT_TRUE(WaitUntil([&] { return !box.ShutdownLog().empty(); }, std::chrono::seconds(due + 20 - SecondsOfDay())))
+    ASSERT_TRUE(WaitUntil([&] { return !box.ShutdownLog().empty(); }, tray.Real(due + 30 - tray.SecondOfDay())))
         << "the shutdown tool never ran";
-    EXPECT_GE(SecondsOfDay(), due);
-    Sleep(1500);
+    const std::vector<FILETIME> ran = box.ShutdownTimes();
+    ASSERT_FALSE(ran.empty());
+    EXPECT_GE(tray.SecondOfDayAt(ran[0]), due);
+    // Once, though the tray ticks on in the entry's window.
+    EXPECT_FALSE(WaitUntil([&] { return box.ShutdownTimes().size() > 1; }, tray.Real(25))) << box.ShutdownLog();
     EXPECT_EQ(box.ShutdownLog(), kTimedShutdown);
     EXPECT_TRUE(tray.Proc().Running());
 }
@@ -376,46 +247,64 @@ TEST(Scenario, PauseFromTheTrayMenu) {
     ChildSweeper sweeper;
     ScreenshotOnFailure screenshot;
     TraySandbox box(L"scenario pause");
-    const int due = SecondsOfDay() + 40;
+    // Due within the pause: the pause is confirmed before (a few seconds of
+    // real time after the start), and lasts two minutes.
+    const int due = SecondsOfDay() + 60;
     box.WriteFile(L"bemo.ini", "[OPT]\r\ntimerval=1\r\n[ALSET_1]\r\nmode=AM_POWEROFF\r\nbstop=0\r\ndtm1=" +
                                    TimeOfDayText(due) + "\r\ndtm2=" + TimeOfDayText(due + 300) +
                                    "\r\nibrmts=0\r\nsremind=\r\nsrmpic=0\r\nsrunprg=\r\n");
-    Tray tray(box);
+    Tray tray(box, kTimeScale);
     ASSERT_TRUE(tray.Ok());
-    const std::vector<DWORD> running = ScreenPixels(kIconArea);
 
     ASSERT_NO_FATAL_FAILURE(tray.Choose(kPauseItem, 3)); // from a right click
+    // The running icon, with the pointer away from it (no tooltip).
+    Xdotool(L"mousemove 10 10");
+    const std::vector<DWORD> running = SettledPixels(kTrayIconArea);
     ASSERT_NO_FATAL_FAILURE(TypePassword(tray, kFactoryPassword));
-    SettingsDialog dlg(tray);
+    SettingsDialog dlg = TraysDialog(tray);
     ASSERT_TRUE(dlg.Form()) << "no pause page";
     ASSERT_TRUE(IsWindowVisible(dlg.Control(id::kEdstopm)));
     RetypeEdit(dlg.Control(id::kEdstopm), L"1");
     ASSERT_TRUE(WaitUntil([&] { return dlg.Text(id::kEdstopm) == L"1"; }, 5s)) << Narrow(dlg.Text(id::kEdstopm));
     Keys(L"Return"); // the page's default button 确认
-    ASSERT_TRUE(WaitUntil([&] { return dlg.Gone(); }, 10s)) << "the pause was not confirmed";
-    const auto pausedAt = Clock::now();
-    ASSERT_LT(SecondsOfDay(), due) << "the pause came too late for the entry";
+    ASSERT_TRUE(dlg.Ended()) << "the pause was not confirmed";
+    // The tray pauses once the pause page has ended.
+    const double paused = tray.SecondsAt(*dlg.Proc().ExitTime());
+    ASSERT_LT(tray.SecondOfDayAt(*dlg.Proc().ExitTime()), due) << "the pause came too late for the entry";
 
-    std::vector<DWORD> paused;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            paused = ScreenPixels(kIconArea);
-            return DifferentPixels(paused, running) > 20;
-        },
-        5s))
+    EXPECT_TRUE(WaitUntil([&] { return DifferentPixels(ScreenPixels(kTrayIconArea), running) > 20; }, 5s))
         << "the icon did not change";
+    const std::vector<DWORD> pausedIcon = SettledPixels(kTrayIconArea);
+    EXPECT_GT(DifferentPixels(pausedIcon, running), 20u) << "the paused icon";
 
-    // Nothing acts during the pause, though the entry is due.
-    const bool early = WaitUntil([&] { return !box.ShutdownLog().empty(); }, 113s);
-    EXPECT_FALSE(early) << "the entry acted " << SecondsSince(pausedAt) << " s after the pause began";
-    EXPECT_EQ(DifferentPixels(ScreenPixels(kIconArea), paused), 0u) << "the paused icon did not stay";
+    // Nothing acts during the pause, though the entry is due, and the paused
+    // icon stays.
+    bool acted = false, iconChanged = false;
+    WaitUntil(
+        [&] {
+            acted = !box.ShutdownLog().empty();
+            iconChanged = DifferentPixels(ScreenPixels(kTrayIconArea), pausedIcon) != 0;
+            return acted || iconChanged;
+        },
+        tray.Real(paused + 110 - tray.Seconds()));
+    EXPECT_FALSE(acted) << "the entry acted " << tray.Seconds() - paused << " s after the pause began";
+    EXPECT_FALSE(iconChanged) << "the paused icon did not stay: " << tray.Seconds() - paused
+                              << " s after the pause began";
+    EXPECT_LT(due, tray.SecondOfDay()) << "the entry was not due during the pause";
 
-    // Resumed two minutes after the pause began: the entry acts.
-    ASSERT_TRUE(WaitUntil([&] { return !box.ShutdownLog().empty(); }, 25s)) << "the service did not resume";
-    EXPECT_NEAR(SecondsSince(pausedAt), 122.0, 5.0);
-    EXPECT_TRUE(WaitUntil([&] { return DifferentPixels(ScreenPixels(kIconArea), running) == 0; }, 5s))
+    // Resumed two minutes after the pause began: the entry acts at the first
+    // tick.
+    ASSERT_TRUE(WaitUntil([&] { return !box.ShutdownLog().empty(); }, tray.Real(paused + 150 - tray.Seconds())))
+        << "the service did not resume";
+    const std::vector<FILETIME> ran = box.ShutdownTimes();
+    ASSERT_FALSE(ran.empty());
+    const double resumed = tray.SecondsAt(ran[0]) - paused;
+    EXPECT_GE(resumed, 121.0 - 0.01);
+    EXPECT_LE(resumed, 127.0);
+    std::printf("[ figures ] tray's clock: the entry acted %.2f s after the pause began\n", resumed);
+    EXPECT_TRUE(WaitUntil([&] { return DifferentPixels(ScreenPixels(kTrayIconArea), running) == 0; }, 5s))
         << "the running icon is not back";
-    Sleep(1000);
+    EXPECT_FALSE(WaitUntil([&] { return box.ShutdownTimes().size() > 1; }, tray.Real(10))) << box.ShutdownLog();
     EXPECT_EQ(box.ShutdownLog(), kTimedShutdown);
 }
 
@@ -440,8 +329,7 @@ TEST(Scenario, CancelShutdownAndExit) {
     EXPECT_EQ(WindowText(wrong.hwnd), L"提醒");
     EXPECT_TRUE(AnyChildTextContains(wrong.hwnd, L"密码错误-3"));
     // It stays until its 确认 is clicked.
-    Sleep(2000);
-    ASSERT_TRUE(IsWindow(wrong.hwnd));
+    ASSERT_FALSE(WaitUntil([&] { return !IsWindow(wrong.hwnd); }, 2s)) << "it closed itself";
     HWND ok = FindChild(wrong.hwnd, L"Button", L"确认");
     ASSERT_TRUE(ok);
     ClickWindow(ok);

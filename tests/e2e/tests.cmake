@@ -3,15 +3,12 @@
 # recording shutdown.exe beside it. The scenarios share the one tray of the
 # session, so they run one after the other in one executable.
 if(WIN32)
-  bemo_test(scenario_tests
-    SOURCES
-      e2e/scenario_test.cpp
-      support/desktop.cpp
-      support/process_helpers.cpp
-    LIBS bemo_win
-    ARGS "$<TARGET_FILE:bemo>"
+  bemo_test(scenario_tests RUNS_BEMO
+    SOURCES e2e/scenario_test.cpp
+    DEPENDS shutdown_recorder
+    SESSION 1
+    COST 100
     TIMEOUT 900)
-  add_dependencies(scenario_tests bemo shutdown_recorder)
 endif()
 
 # The release package unpacked into a fresh Wine prefix and started there
@@ -19,6 +16,6 @@ endif()
 if(WIN32 AND CMAKE_HOST_UNIX)
   get_filename_component(BEMO_BUILD_ROOT ${CMAKE_BINARY_DIR} DIRECTORY)
   add_test(NAME package_test COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/package_test.sh)
-  set_tests_properties(package_test PROPERTIES TIMEOUT 600
+  set_tests_properties(package_test PROPERTIES TIMEOUT 600 COST 40 FIXTURES_REQUIRED cross_build
     ENVIRONMENT "BEMO_BUILD=${BEMO_BUILD_ROOT};BEMO_OUT=${CMAKE_BINARY_DIR}")
 endif()

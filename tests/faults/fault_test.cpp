@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,19 +18,25 @@
 
 #include "alset/alset_ids.h"
 #include "data/data.h"
-#include "data/fakes.h"
 #include "data/inifile.h"
 #include "launcher/cmdline.h"
+#include "launcher/guard.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "support/fakes.h"
 #include "support/process_helpers.h"
+#include "support/settings_dialog.h"
+#include "support/settings_files.h"
 
 using namespace std::chrono_literals;
 using bemo::test::Process;
 using bemo::test::Quote;
 using bemo::test::Sandbox;
+using bemo::test::Slot;
+using bemo::test::StoredPassword;
+using bemo::test::TakeNotice;
+using bemo::test::ToAnsi;
 using bemo::test::WaitUntil;
-using bemo::test::WindowText;
 namespace id = bemo::alset_ids;
 
 namespace {
@@ -44,25 +48,7 @@ const wchar_t kTempFile[] = L"bemo.ini.new";
 using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-// ---------------------------------------------------------------------------
-// Texts, the settings file and the slot.
-
-std::string ToAnsi(const std::wstring& w) {
-    if (w.empty()) return {};
-    const int n = WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
 std::string Narrow(const std::wstring& w) { return bemo::win::Narrow(w); }
-
-std::string StoredPassword(const std::string& plain) {
-    bemo::testing::Bench bench;
-    bemo::TdataM data(bench.Env());
-    bench.random.fallback = 77;
-    return data.EncodePassword(plain);
-}
 
 // A data module over file bytes in memory, with the system's code page.
 struct MemoryData {
@@ -122,15 +108,6 @@ std::string EntriesFile(int count) {
     return s;
 }
 
-// The result slot, held by this process for its whole run so that values
-// written by the processes under test stay readable after they ended.
-bemo::win::SharedSlot& Slot() {
-    static bemo::win::SharedSlot slot;
-    static bool opened = [] { return slot.Open().ok; }();
-    EXPECT_TRUE(opened);
-    return slot;
-}
-
 // A window of another process answers within the time.
 bool Responsive(HWND w, UINT timeoutMs = 3000) {
     DWORD_PTR result = 0;
@@ -144,111 +121,13 @@ HWND ErrorBox(const Process& p) {
     return nullptr;
 }
 
-// The text of a reminder used as a notice, after which it is closed.
-std::wstring TakeNotice(const Process& p) {
-    HWND notice = p.WaitWindow(L"Tfm_remind", 10s);
-    if (!notice) return L"<no notice>";
-    std::wstring message;
-    EnumChildWindows(
-        notice,
-        [](HWND w, LPARAM lp) -> BOOL {
-            const std::wstring t = WindowText(w);
-            if (lstrcmpiW(bemo::test::ClassName(w).c_str(), L"Static") == 0 && !t.empty() && t.find(L"青禾:") == std::wstring::npos)
-                *reinterpret_cast<std::wstring*>(lp) = t;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&message));
-    PostMessageW(notice, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    WaitUntil([&] { return !IsWindow(notice); }, 10s);
-    return message;
-}
-
 // ---------------------------------------------------------------------------
-// The settings dialog: the password first, then the window.
-class Dialog {
+// The settings dialog: the password first, then the window; notices that
+// its start shows before it are taken.
+class Dialog : public bemo::test::SettingsDialog {
 public:
     Dialog(const Sandbox& box, const std::wstring& args, const std::wstring& password = kPassword)
-        : proc_(Quote(box.Exe()) + L" alset" + (args.empty() ? L"" : L" " + args)) {
-        if (!proc_.Started()) return;
-        HWND pwd = proc_.WaitWindow(L"TPasswordDlg", 15s);
-        if (!pwd) return;
-        SendMessageW(GetDlgItem(pwd, 101), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(password.c_str()));
-        const auto accepted = Clock::now();
-        PostMessageW(pwd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        // The window is shown once its start-up sequence has filled it; a
-        // notice of that sequence comes first.
-        WaitUntil(
-            [&] {
-                form_ = proc_.WaitWindow(L"Tfm_alset", 0ms);
-                if (form_) return true;
-                if (proc_.WaitWindow(L"Tfm_remind", 0ms)) {
-                    if (readySeconds_ == 0) readySeconds_ = SecondsSince(accepted);
-                    openingNotices_.push_back(::TakeNotice(proc_));
-                }
-                return !proc_.Running();
-            },
-            60s);
-        openSeconds_ = SecondsSince(accepted);
-        if (readySeconds_ == 0) readySeconds_ = openSeconds_;
-    }
-
-    HWND Form() const { return form_; }
-    Process& Proc() { return proc_; }
-    // From the accepted password to the filled dialog (or its first notice).
-    double ReadySeconds() const { return readySeconds_; }
-    double OpenSeconds() const { return openSeconds_; }
-    const std::vector<std::wstring>& OpeningNotices() const { return openingNotices_; }
-
-    HWND Control(int controlId) const {
-        struct Find {
-            int id;
-            HWND found;
-        } f{controlId, nullptr};
-        EnumChildWindows(
-            form_,
-            [](HWND w, LPARAM lp) -> BOOL {
-                auto* f = reinterpret_cast<Find*>(lp);
-                if (GetDlgCtrlID(w) != f->id) return TRUE;
-                f->found = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&f));
-        return f.found;
-    }
-    int Rows() const { return static_cast<int>(SendMessageW(Control(id::kAview), LVM_GETITEMCOUNT, 0, 0)); }
-    bool SaveEnabled() const {
-        return SendMessageW(Control(id::kToolBar), TB_ISBUTTONENABLED, id::kBbsvset, 0) != 0;
-    }
-    void SetText(int controlId, const std::wstring& text) const {
-        SendMessageW(Control(controlId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    std::wstring Text(int controlId) const {
-        wchar_t buf[256] = L"";
-        const LRESULT n = SendMessageW(Control(controlId), WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buf));
-        return std::wstring(buf, static_cast<size_t>(n > 0 ? n : 0));
-    }
-    // A toolbar button's command as the toolbar reports its click.
-    void Tool(int cmd) const {
-        PostMessageW(form_, WM_COMMAND, MAKEWPARAM(cmd, BN_CLICKED), reinterpret_cast<LPARAM>(Control(id::kToolBar)));
-    }
-    void Click(int controlId) const { PostMessageW(Control(controlId), BM_CLICK, 0, 0); }
-    // Waits until the dialog has handled everything posted so far.
-    void Sync() const {
-        HWND barrier = Control(id::kEdpwd2);
-        SendMessageW(barrier, EM_SETMODIFY, FALSE, 0);
-        PostMessageW(barrier, EM_SETMODIFY, TRUE, 0);
-        EXPECT_TRUE(WaitUntil([&] { return SendMessageW(barrier, EM_GETMODIFY, 0, 0) != 0; }, 10s));
-    }
-    std::wstring TakeNotice() const { return ::TakeNotice(proc_); }
-    void Close() const { PostMessageW(form_, WM_CLOSE, 0, 0); }
-    bool Ended(std::chrono::milliseconds t = 10s) const { return proc_.WaitExit(t); }
-
-private:
-    Process proc_;
-    HWND form_ = nullptr;
-    double readySeconds_ = 0;
-    double openSeconds_ = 0;
-    std::vector<std::wstring> openingNotices_;
+        : SettingsDialog(box, args, password, OpeningNotices::Taken) {}
 };
 
 // ---------------------------------------------------------------------------
@@ -298,10 +177,10 @@ TEST(KilledWriter, SaveAndExitLeavesTheOldOrTheNewFileWhole) {
         Dialog d(box, L"");
         ASSERT_TRUE(d.Form());
         ASSERT_EQ(d.Rows(), kKillFixtureEntries);
-        d.Tool(id::kBbdelset); // the first row, selected at start
+        d.ToolCommand(id::kBbdelset); // the first row, selected at start
         d.Sync();
         ASSERT_TRUE(d.SaveEnabled());
-        d.Tool(id::kBbsvset);
+        d.ToolCommand(id::kBbsvset);
         ASSERT_TRUE(d.Ended());
         after = box.ReadFile(L"bemo.ini");
         ASSERT_FALSE(after == before);
@@ -315,9 +194,9 @@ TEST(KilledWriter, SaveAndExitLeavesTheOldOrTheNewFileWhole) {
         box.WriteFile(L"bemo.ini", before);
         Dialog d(box, L"");
         ASSERT_TRUE(d.Form());
-        d.Tool(id::kBbdelset);
+        d.ToolCommand(id::kBbdelset);
         d.Sync();
-        if (delay >= 0) d.Tool(id::kBbsvset);
+        if (delay >= 0) d.ToolCommand(id::kBbsvset);
         KillAfter(d.Proc(), delay, tally);
         ++tally.rounds;
         const std::string now = box.ReadFile(L"bemo.ini");
@@ -467,12 +346,12 @@ TEST(UnwritableSettings, SaveInAReadOnlyFolderKeepsTheDialogOpenWithTheChanges) 
     Unwritable block(box, Block::ReadOnlyFolder);
     if (!block.Set()) GTEST_SKIP() << "the folder could not be made unwritable here";
 
-    d.Tool(id::kBbdelset);
-    d.Tool(id::kToolButton1); // 增加
+    d.ToolCommand(id::kBbdelset);
+    d.ToolCommand(id::kToolButton1); // 增加
     d.Sync();
     ASSERT_EQ(d.Rows(), 4);
     Slot().Write(0);
-    d.Tool(id::kBbsvset);
+    d.ToolCommand(id::kBbsvset);
     const std::wstring notice = d.TakeNotice();
     EXPECT_EQ(notice.rfind(L"设置未能保存:\r\n", 0), 0u) << Narrow(notice);
     EXPECT_GT(notice.size(), std::wstring(L"设置未能保存:\r\n").size()) << "without the system's reason";
@@ -485,7 +364,7 @@ TEST(UnwritableSettings, SaveInAReadOnlyFolderKeepsTheDialogOpenWithTheChanges) 
 
     // Writable again: the same changes are saved.
     block.Lift();
-    d.Tool(id::kBbsvset);
+    d.ToolCommand(id::kBbsvset);
     ASSERT_TRUE(d.Ended());
     EXPECT_EQ(Slot().Read(), 100);
     const Loaded saved = LoadBytes(box.ReadFile(L"bemo.ini"));
@@ -532,8 +411,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PasswordChangeBlocked, ::testing::Values(Block::
 // ---------------------------------------------------------------------------
 // 3. Settings files far larger than a user makes.
 
-// The tray service starts, stays responsive while its timer runs, and
-// writes nothing but what its load must.
+// The tray service starts, runs ticks over the whole schedule and answers
+// after each, and writes nothing but what its load must.
 double TrayStartsAndAnswers(const Sandbox& box) {
     const auto start = Clock::now();
     Process tray(Quote(box.Exe()));
@@ -542,7 +421,13 @@ double TrayStartsAndAnswers(const Sandbox& box) {
     EXPECT_TRUE(form) << "the tray form never appeared";
     if (!form) return seconds;
     EXPECT_TRUE(Responsive(form)) << "the tray service does not answer";
-    Sleep(2500); // two ticks over the schedule
+    // Two ticks of its timer, handled before the tray answers: with nothing
+    // to do for hours, its timer would not come for a minute.
+    for (int tick = 0; tick < 2; ++tick) {
+        DWORD_PTR result = 0;
+        EXPECT_TRUE(SendMessageTimeoutW(form, WM_TIMER, 1, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 3000, &result))
+            << "the tray service does not answer after tick " << tick + 1;
+    }
     EXPECT_TRUE(Responsive(form)) << "the tray service does not answer after its ticks";
     EXPECT_TRUE(tray.Running());
     EXPECT_FALSE(ErrorBox(tray));
@@ -579,16 +464,16 @@ TEST(HugeSettings, TenThousandEntries) {
     // The rows are the entries whose sections the list of section names
     // holds; the notice says how many more the file has.
     EXPECT_EQ(d.Rows(), static_cast<int>(listed));
-    ASSERT_EQ(d.OpeningNotices().size(), 1u);
+    ASSERT_EQ(d.OpeningNoticesTaken().size(), 1u);
     const std::wstring unseen = std::to_wstring(10000 - listed) + L" 项未能读入";
-    EXPECT_NE(d.OpeningNotices()[0].find(unseen), std::wstring::npos) << Narrow(d.OpeningNotices()[0]);
+    EXPECT_NE(d.OpeningNoticesTaken()[0].find(unseen), std::wstring::npos) << Narrow(d.OpeningNoticesTaken()[0]);
 
     // A save would erase the entries that the dialog could not show: it is
     // refused with the reason, and the file keeps every entry.
-    d.Tool(id::kBbdelset);
+    d.ToolCommand(id::kBbdelset);
     d.Sync();
     Slot().Write(0);
-    d.Tool(id::kBbsvset);
+    d.ToolCommand(id::kBbsvset);
     const std::wstring notice = d.TakeNotice();
     EXPECT_EQ(notice.rfind(L"设置未能保存:\r\n", 0), 0u) << Narrow(notice);
     EXPECT_TRUE(d.Proc().Running());
@@ -719,8 +604,9 @@ enum class Expect { Tray, Reminder, Password, Rest, EndsAtOnce, EndsNameTooLong 
 Expect Expected(const std::wstring& line) {
     const bemo::CommandLine args("", Narrow(line));
     if (args.Count() == 0) return Expect::Tray;
+    // The guard name is built from argument 1 in the system's code page.
     const bemo::win::SystemAnsiCodec codec;
-    if (std::string("faa82s_").size() + codec.FromUtf8(args.Arg(1)).size() > 99) return Expect::EndsNameTooLong;
+    if (!bemo::GuardName(args.Count(), codec.FromUtf8(args.Arg(1)))) return Expect::EndsNameTooLong;
     const std::string& word = args.Arg(1);
     if (word == "remind") return Expect::Reminder;
     if (word == "passwd") return Expect::Password;
@@ -820,7 +706,9 @@ TEST(RandomCommandLines, NoModeCrashesOrHangs) {
                     continue;
                 }
                 EXPECT_EQ(code, 0u) << std::hex << code;
-                if (expect == Expect::Password) EXPECT_EQ(Slot().Read(), 4) << "a close counts as Cancel";
+                if (expect == Expect::Password) {
+                    EXPECT_EQ(Slot().Read(), 4) << "a close counts as Cancel";
+                }
                 ++endedByThemselves;
             }
         }

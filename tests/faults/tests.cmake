@@ -2,12 +2,9 @@
 # that cannot be written, huge settings files, a stale result slot and random
 # command lines.
 if(WIN32)
-  bemo_test(fault_tests
-    SOURCES
-      faults/fault_test.cpp
-      support/process_helpers.cpp
-    LIBS bemo_win
-    ARGS "$<TARGET_FILE:bemo>"
+  bemo_test(fault_tests RUNS_BEMO
+    SOURCES faults/fault_test.cpp
+    SESSION 2
+    COST 100
     TIMEOUT 600)
-  add_dependencies(fault_tests bemo)
 endif()

@@ -13,12 +13,10 @@ if(WIN32)
   set_target_properties(shutdown_recorder PROPERTIES OUTPUT_NAME shutdown
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbin)
 
-  bemo_test(tray_tests
-    SOURCES
-      main/tray_test.cpp
-      support/process_helpers.cpp
-    LIBS bemo_win
-    ARGS "$<TARGET_FILE:bemo>"
+  bemo_test(tray_tests RUNS_BEMO
+    SOURCES main/tray_test.cpp
+    DEPENDS shutdown_recorder
+    SESSION 1
+    COST 20
     TIMEOUT 300)
-  add_dependencies(tray_tests bemo shutdown_recorder)
 endif()

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "data/data.h"
-#include "data/fakes.h"
+#include "support/fakes.h"
 #include "launcher/cmdline.h"
 #include "main/tick.h"
 #include "main/tray_service.h"

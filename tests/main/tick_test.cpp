@@ -13,10 +13,12 @@
 #include "data/data.h"
 #include "launcher/cmdline.h"
 #include "main/tick.h"
+#include "support/fakes.h"
 
 namespace {
 
 using bemo::TalRec;
+using bemo::testing::FakeSlot;
 
 constexpr int64_t kMsPerDay = 86400000;
 constexpr int64_t kDay0 = 45000; // 2023-03-15
@@ -33,17 +35,6 @@ std::string Stamp(int64_t clockMs) {
                   static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
     return buf;
 }
-
-class FakeSlot final : public bemo::SlotPort {
-public:
-    int32_t Read() const override { return value; }
-    int32_t Write(int32_t v) override {
-        const int32_t old = value;
-        value = v;
-        return old;
-    }
-    int32_t value = 0;
-};
 
 // A rest child that ends without writing to the slot (refused by its
 // guard, or killed before it was shown).

@@ -12,48 +12,15 @@
 #include "data/data.h"
 #include "launcher/cmdline.h"
 #include "main/tray_service.h"
+#include "support/fakes.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
 const std::string kExe = "C:\\青禾\\bemo.exe";
 
-class Codec final : public bemo::AnsiCodec {
-public:
-    std::string ToUtf8(std::string_view ansi) const override { return std::string(ansi); }
-    std::string FromUtf8(std::string_view utf8) const override { return std::string(utf8); }
-    bool IsLeadByte(unsigned char) const override { return false; }
-};
-class Clock final : public bemo::Clock {
-public:
-    double Now() const override { return 45000.3958333; } // 09:30, inside the entries' windows
-};
-class Slot final : public bemo::SlotPort {
-public:
-    int32_t Read() const override { return value; }
-    int32_t Write(int32_t v) override {
-        const int32_t old = value;
-        value = v;
-        return old;
-    }
-    int32_t value = 77; // whatever an earlier process left
-};
-class File final : public bemo::FileStore {
-public:
-    bemo::ReadResult Read() const override {
-        bemo::ReadResult r;
-        if (content) {
-            r.status = bemo::ReadResult::Status::Ok;
-            r.bytes = *content;
-        }
-        return r;
-    }
-    bemo::Outcome Replace(std::string_view bytes) override {
-        content = std::string(bytes);
-        return {};
-    }
-    std::optional<std::string> content;
-};
+// 09:30, inside the entries' windows.
+constexpr double kNow = 45000.3958333;
 
 std::string Ini(int timerval, int entries) {
     std::string s = "[OPT]\r\nedpwd=OT00MVo=\r\ntimerval=" + std::to_string(timerval) + "\r\n";
@@ -66,6 +33,8 @@ std::string Ini(int timerval, int entries) {
 class Rig final : public bemo::TrayFormPorts, public bemo::TickHost, public bemo::SystemActions {
 public:
     explicit Rig(int timerval = 1, int entries = 2) {
+        slot.value = 77; // whatever an earlier process left
+        clock.now = kNow;
         file.content = Ini(timerval, entries);
         bemo::DataEnv env;
         env.slot = &slot;
@@ -90,7 +59,7 @@ public:
     // TickHost: the children. A waited-for child sees the slot as the tray
     // left it and answers with the next scripted value (none: it ended
     // without writing, as a killed dialog does).
-    double Now() const override { return 45000.3958333; } // 09:30, inside the entries' windows
+    double Now() const override { return kNow; }
     int64_t Monotonic() const override { return 0; }
     void Start(std::string_view line) override {
         bemo::CommandLine cl(kExe, line);
@@ -129,10 +98,10 @@ public:
         return out;
     }
 
-    Slot slot;
-    File file;
-    Clock clock;
-    Codec codec;
+    bemo::testing::FakeSlot slot;
+    bemo::testing::FakeFile file;
+    bemo::testing::FakeClock clock;
+    bemo::testing::IdentityCodec codec;
     std::unique_ptr<bemo::TdataM> data;
     std::unique_ptr<bemo::TrayService> tray;
     Log log;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include <tlhelp32.h>
+
 #include "support/process_helpers.h"
 
 namespace bemo::test {
@@ -59,9 +61,33 @@ void KillPid(DWORD pid) {
     }
 }
 
-ChildSweeper::~ChildSweeper() {
+namespace {
+
+std::vector<DWORD> ProcessesNamed(const wchar_t* exeName) {
+    std::vector<DWORD> out;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE) return out;
+    PROCESSENTRY32W pe{};
+    pe.dwSize = sizeof pe;
+    for (BOOL more = Process32FirstW(snap, &pe); more; more = Process32NextW(snap, &pe))
+        if (lstrcmpiW(pe.szExeFile, exeName) == 0 && pe.th32ProcessID != GetCurrentProcessId())
+            out.push_back(pe.th32ProcessID);
+    CloseHandle(snap);
+    return out;
+}
+
+} // namespace
+
+void ChildSweeper::Sweep() {
     for (const wchar_t* cls : {L"Tfm_rest", L"Tfm_remind", L"TPasswordDlg", L"Tfm_alset"})
         for (const TopWindow& w : TopWindowsOfClass(cls)) KillPid(w.pid);
+    // A child that a tray started just before it ended may still be on its
+    // way to its window.
+    for (int round = 0; round < 5; ++round) {
+        const std::vector<DWORD> left = ProcessesNamed(L"bemo.exe");
+        if (left.empty()) break;
+        for (DWORD pid : left) KillPid(pid);
+    }
 }
 
 std::vector<std::wstring> ChildTexts(HWND parent) {
@@ -203,7 +229,6 @@ void Stroke(WORD vk, bool shift) {
     SendKey(vk, false);
     SendKey(vk, true);
     if (shift) SendKey(VK_SHIFT, true);
-    Sleep(60);
 }
 
 WORD KeyByName(const std::wstring& name) {
@@ -224,7 +249,9 @@ WORD KeyByName(const std::wstring& name) {
 // Keys go in as the keyboard's own input does, to the foreground window.
 // (Through the X server they are lost once a Wine window that had the X
 // focus has gone: without a window manager the focus is left on a window
-// that passes no keys on.)
+// that passes no keys on.) Each stroke is queued, in order, for the thread
+// that has the focus when it is sent; the callers wait for what the keys
+// do, and send keys meant for another window only once it has the focus.
 void Keys(const std::wstring& keys) {
     size_t i = 0;
     while (i < keys.size()) {

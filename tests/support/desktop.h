@@ -31,11 +31,15 @@ TopWindow WaitForeignWindow(const std::wstring& cls, DWORD notPid, std::chrono::
 // `notPid`.
 bool ForeignWindowShown(const std::wstring& cls, DWORD notPid);
 void KillPid(DWORD pid);
-// Ends, when it goes out of scope, every process that still shows a window
-// of the program's child classes (reminder, rest window, password and
-// settings dialogs).
+// Ends, when it is made and when it goes out of scope, every process of
+// the program in the session (the windows of its child classes, and every
+// process of an executable named bemo.exe, whether it shows a window yet or
+// not): no test leaves a process behind that holds a guard, the slot or the
+// icon for the next.
 struct ChildSweeper {
-    ~ChildSweeper();
+    ChildSweeper() { Sweep(); }
+    ~ChildSweeper() { Sweep(); }
+    static void Sweep();
 };
 // The texts of the window's descendants (WM_GETTEXT, so it works across
 // processes), in enumeration order.
@@ -72,8 +76,10 @@ void SaveScreenshot(const std::wstring& unixPath);
 
 // ---------------------------------------------------------------------------
 // The notification area of the Wine desktop (1280 x 800, taskbar at the
-// bottom): the first icon sits at about (1270, 790).
+// bottom): the first icon sits at about (1270, 790), in this rectangle.
 inline constexpr POINT kTrayIconPoint{1270, 790};
+inline constexpr RECT kTrayIconArea{kTrayIconPoint.x - 14, kTrayIconPoint.y - 9, kTrayIconPoint.x + 10,
+                                    kTrayIconPoint.y + 9};
 
 // The screen's pixels in the rectangle, row by row (0x00RRGGBB).
 std::vector<DWORD> ScreenPixels(const RECT& r);

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <tlhelp32.h>
 
 namespace bemo::test {
 
@@ -51,6 +50,7 @@ std::wstring ToWindowsPath(const std::string& path) {
 }
 
 std::wstring BemoExe() { return g_exe; }
+void SetBemoExe(const std::wstring& exe) { g_exe = exe; }
 
 Sandbox::Sandbox(const std::wstring& name) {
     wchar_t tmp[MAX_PATH];
@@ -65,7 +65,46 @@ Sandbox::Sandbox(const std::wstring& name) {
         ADD_FAILURE() << "cannot copy the executable under test, error " << GetLastError();
 }
 
-Sandbox::~Sandbox() { RemoveTree(dir_); }
+namespace {
+
+// Ends every process whose executable lies in the folder (a child that a
+// tray started just before it was ended may still be on its way).
+void EndProcessesIn(const std::wstring& dir) {
+    for (int round = 0; round < 5; ++round) {
+        std::vector<DWORD> found;
+        HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snap == INVALID_HANDLE_VALUE) return;
+        PROCESSENTRY32W pe{};
+        pe.dwSize = sizeof pe;
+        for (BOOL more = Process32FirstW(snap, &pe); more; more = Process32NextW(snap, &pe)) {
+            HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pe.th32ProcessID);
+            if (!p) continue;
+            wchar_t image[MAX_PATH * 2] = L"";
+            DWORD n = MAX_PATH * 2;
+            if (QueryFullProcessImageNameW(p, 0, image, &n) && n > dir.size() &&
+                CompareStringOrdinal(image, static_cast<int>(dir.size()), dir.c_str(), static_cast<int>(dir.size()),
+                                     TRUE) == CSTR_EQUAL)
+                found.push_back(pe.th32ProcessID);
+            CloseHandle(p);
+        }
+        CloseHandle(snap);
+        if (found.empty()) return;
+        for (DWORD pid : found) {
+            if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+                TerminateProcess(p, 9);
+                WaitForSingleObject(p, 5000);
+                CloseHandle(p);
+            }
+        }
+    }
+}
+
+} // namespace
+
+Sandbox::~Sandbox() {
+    EndProcessesIn(dir_);
+    RemoveTree(dir_);
+}
 
 void Sandbox::WriteFile(const std::wstring& name, const std::string& bytes) const {
     const std::wstring p = dir_ + name;
@@ -93,16 +132,40 @@ bool Sandbox::Exists(const std::wstring& name) const {
     return GetFileAttributesW((dir_ + name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-Process::Process(const std::wstring& commandLine) {
+Process::Process(const std::wstring& commandLine, const std::vector<std::wstring>& env) {
     std::wstring line = commandLine;
+    // The environment block: this process's entries, those of `env` in
+    // place of any of the same name.
+    std::wstring block;
+    if (!env.empty()) {
+        auto nameOf = [](const std::wstring& e) { return e.substr(0, e.find(L'=', 1)); };
+        wchar_t* own = GetEnvironmentStringsW();
+        for (const wchar_t* p = own; *p; p += wcslen(p) + 1) {
+            const std::wstring entry = p;
+            bool replaced = false;
+            for (const std::wstring& e : env) replaced = replaced || lstrcmpiW(nameOf(e).c_str(), nameOf(entry).c_str()) == 0;
+            if (!replaced) block += entry + L'\0';
+        }
+        FreeEnvironmentStringsW(own);
+        for (const std::wstring& e : env) block += e + L'\0';
+        block += L'\0';
+    }
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, env.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                       env.empty() ? nullptr : block.data(), nullptr, &si, &pi)) {
         CloseHandle(pi.hThread);
         handle_ = pi.hProcess;
         id_ = pi.dwProcessId;
     }
+}
+
+Process Process::Attach(DWORD pid) {
+    Process p;
+    p.handle_ = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (p.handle_) p.id_ = pid;
+    return p;
 }
 
 Process::~Process() {
@@ -142,6 +205,18 @@ void Process::Kill() {
         TerminateProcess(handle_, 9);
         WaitForSingleObject(handle_, 5000);
     }
+}
+
+FILETIME Process::CreationTime() const {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (handle_) GetProcessTimes(handle_, &created, &exited, &kernel, &user);
+    return created;
+}
+
+std::optional<FILETIME> Process::ExitTime() const {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!handle_ || Running() || !GetProcessTimes(handle_, &created, &exited, &kernel, &user)) return std::nullopt;
+    return exited;
 }
 
 namespace {
@@ -185,6 +260,23 @@ HWND Process::WaitWindow(const std::wstring& cls, std::chrono::milliseconds time
 
 std::wstring Quote(const std::wstring& s) { return L"\"" + s + L"\""; }
 
+bemo::win::SharedSlot& Slot() {
+    static bemo::win::SharedSlot slot;
+    static const bool open = [] { return slot.Open().ok; }();
+    EXPECT_TRUE(open) << "the shared result slot cannot be opened";
+    return slot;
+}
+
+double SecondsBetween(const FILETIME& from, const FILETIME& to) {
+    auto value = [](const FILETIME& f) {
+        ULARGE_INTEGER u;
+        u.LowPart = f.dwLowDateTime;
+        u.HighPart = f.dwHighDateTime;
+        return static_cast<double>(u.QuadPart);
+    };
+    return (value(to) - value(from)) / 1e7;
+}
+
 std::wstring WindowText(HWND w) {
     wchar_t buf[1024];
     const int n = GetWindowTextW(w, buf, 1024);
@@ -198,13 +290,3 @@ std::wstring ClassName(HWND w) {
 }
 
 } // namespace bemo::test
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc < 2) {
-        fprintf(stderr, "usage: %s <path of bemo.exe>\n", argv[0]);
-        return 2;
-    }
-    bemo::test::g_exe = bemo::test::ToWindowsPath(argv[1]);
-    return RUN_ALL_TESTS();
-}

@@ -5,8 +5,11 @@
 #include <windows.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/process.h"
 
 namespace bemo::test {
 
@@ -40,8 +43,12 @@ private:
 class Process {
 public:
     Process() = default;
-    // Starts `commandLine` (the whole line, exe included).
-    explicit Process(const std::wstring& commandLine);
+    // Starts `commandLine` (the whole line, exe included), with the
+    // environment of this process and the `NAME=value` entries of `env`.
+    explicit Process(const std::wstring& commandLine, const std::vector<std::wstring>& env = {});
+    // A process that some other process started; not Started() when it
+    // cannot be opened.
+    static Process Attach(DWORD pid);
     ~Process();
     Process(Process&& o) noexcept;
     Process& operator=(Process&& o) noexcept;
@@ -52,6 +59,10 @@ public:
     bool WaitExit(std::chrono::milliseconds timeout, DWORD* code = nullptr) const;
     bool Running() const;
     void Kill();
+    // When the process was created, and when it ended (nullopt while it
+    // runs), as the system recorded it (UTC).
+    FILETIME CreationTime() const;
+    std::optional<FILETIME> ExitTime() const;
     // Visible or hidden top-level windows of the process.
     std::vector<HWND> TopWindows(bool visibleOnly) const;
     // Waits for a top-level window of the process with the class (and, if
@@ -67,6 +78,11 @@ private:
 std::wstring Quote(const std::wstring& s);
 std::wstring WindowText(HWND w);
 std::wstring ClassName(HWND w);
+// The shared result slot, opened by this process at its first use and held
+// for its whole run, so that values written by the processes under test
+// stay readable after they ended.
+bemo::win::SharedSlot& Slot();
+
 // Polls `pred` every 20 ms until it holds or the time is up.
 template <typename Pred>
 bool WaitUntil(Pred pred, std::chrono::milliseconds timeout) {
@@ -77,5 +93,12 @@ bool WaitUntil(Pred pred, std::chrono::milliseconds timeout) {
         Sleep(20);
     }
 }
+
+// Seconds from `from` to `to`.
+double SecondsBetween(const FILETIME& from, const FILETIME& to);
+
+// The executable under test is the first argument of every test program
+// that runs it (support/exe_main.cpp).
+void SetBemoExe(const std::wstring& exe);
 
 } // namespace bemo::test

@@ -1,4 +1,5 @@
-// Stand-ins for the platform in the settings store's tests.
+// Stand-ins for the platform in the tests of the logic: the settings
+// store, the tray and the fuzz targets.
 #pragma once
 
 #include <deque>
