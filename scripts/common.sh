@@ -52,8 +52,9 @@ bemo_stop_xvfb() {
 # share its named objects (the guards, the result slot), its desktop, its
 # notification area and its keyboard; tests in different sessions share
 # nothing. Session 1 runs on the build's Wine prefix, every further one on a
-# fresh copy of it; each has an X server (2560 x 1440, for the desktops of
-# the display cases) and a wineserver of its own. A
+# fresh copy of it; each has an X server of the Wine desktop's size (the
+# tray's tests click its icon where that desktop shows it) and a wineserver
+# of its own. A
 # session's environment is in $BUILD/sessions/<n>/env, which
 # scripts/wine-exec reads for a test that names its session in
 # BEMO_WINE_SESSION. Call with the Wine environment set (bemo_wine_env);
@@ -72,7 +73,7 @@ bemo_start_session() {
     local saved_pid="$BEMO_XVFB_PID"
     BEMO_XVFB_PID=""
     unset DISPLAY
-    bemo_start_xvfb 2560x1440
+    bemo_start_xvfb
     BEMO_SESSION_XVFB_PIDS+=("$BEMO_XVFB_PID")
     BEMO_XVFB_PID="$saved_pid"
     BEMO_SESSION_PREFIXES+=("$prefix")
