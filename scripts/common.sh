@@ -17,28 +17,30 @@ bemo_wine_env() {
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
 
-# Starts a private Xvfb unless one of ours already runs; sets DISPLAY. The
-# screen is 1280 x 800 (the size of the Wine desktop), or the size given
-# (scripts/screenshots takes pictures of a 1920 x 1080 desktop). The caller
-# stops it with bemo_stop_xvfb.
+# Starts a private Xvfb and sets DISPLAY. The screen is 1280 x 800 (the size
+# of the Wine desktop), or the size given (scripts/screenshots takes
+# pictures of a 1920 x 1080 desktop). The X server picks a free display
+# itself and tells its number once it is ready, so runs that start servers
+# at the same moment never meet on one display. The caller stops it with
+# bemo_stop_xvfb.
 BEMO_XVFB_PID=""
 bemo_start_xvfb() {
-    local n size="${1:-1280x800}"
-    for n in $(seq 91 120); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-            BEMO_XVFB_PID=$!
-            local i
-            for i in $(seq 1 100); do
-                [ -e "/tmp/.X11-unix/X$n" ] && break
-                sleep 0.05
-            done
-            export DISPLAY=":$n"
-            return 0
-        fi
+    local size="${1:-1280x800}" told n i
+    told="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$told" >/dev/null 2>&1 &
+    BEMO_XVFB_PID=$!
+    for i in $(seq 1 200); do
+        [ -s "$told" ] && break
+        kill -0 "$BEMO_XVFB_PID" 2>/dev/null || break
+        sleep 0.05
     done
-    echo "no free X display" >&2
-    return 1
+    n="$(tr -dc '0-9' <"$told")"
+    rm -f "$told"
+    if [ -z "$n" ]; then
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    export DISPLAY=":$n"
 }
 bemo_stop_xvfb() {
     if [ -n "$BEMO_XVFB_PID" ]; then

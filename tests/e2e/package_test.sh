@@ -48,19 +48,9 @@ grep -q '出厂密码: bemo' "$APP/README.txt" || fail "README.txt does not name
 grep -q 'English' "$APP/README.txt" || fail "README.txt has no English part"
 
 # An X server of our own, so the fresh prefix's desktop meets no other.
-for n in $(seq 121 160); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        export DISPLAY=":$n"
-        break
-    fi
-done
-[ -n "$XVFB_PID" ] || fail "no free X display"
-for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break
-    sleep 0.05
-done
+source "$ROOT/scripts/common.sh"
+bemo_start_xvfb || fail "no X server"
+XVFB_PID="$BEMO_XVFB_PID"
 
 echo "== creating a fresh Wine prefix"
 start=$(date +%s)
