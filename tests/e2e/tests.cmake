@@ -8,6 +8,7 @@ if(WIN32)
     DEPENDS shutdown_recorder
     SESSION 1
     COST 100
+    FIRST
     TIMEOUT 900)
 endif()
 

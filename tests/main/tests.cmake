@@ -16,7 +16,7 @@ if(WIN32)
   bemo_test(tray_tests RUNS_BEMO
     SOURCES main/tray_test.cpp
     DEPENDS shutdown_recorder
-    SESSION 1
+    SESSION 2
     COST 20
     TIMEOUT 300)
 endif()

@@ -4,7 +4,7 @@ bemo_test(windows_logic_tests
 
 bemo_test(windows_tests RUNS_BEMO
   SOURCES windows/windows_test.cpp
-  SESSION 2
+  SESSION 4
   COST 30
   TIMEOUT 240)
 
@@ -17,6 +17,7 @@ bemo_test(display_scale_tests RUNS_BEMO
   ARGS "--gtest_filter=Cases/*"
   SESSION 3
   COST 120
+  FIRST
   TIMEOUT 900)
 if(TARGET display_scale_tests)
   target_compile_definitions(display_scale_tests PRIVATE BEMO_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}")
