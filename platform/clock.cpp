@@ -1,7 +1,5 @@
 #include "platform/clock.h"
 
-#include <cwchar>
-
 namespace bemo::win {
 
 namespace {
@@ -100,10 +98,13 @@ int PaceFromEnvironment() {
     wchar_t text[16] = L"";
     const DWORD n = GetEnvironmentVariableW(L"BEMO_TIME_SCALE", text, 16);
     if (n == 0 || n >= 16) return 1;
-    wchar_t* end = nullptr;
-    const long pace = std::wcstol(text, &end, 10);
-    if (end == text || *end != L'\0' || pace < 1 || pace > kMaxClockPace) return 1;
-    return static_cast<int>(pace);
+    int pace = 0;
+    for (DWORD i = 0; i < n; ++i) {
+        if (text[i] < L'0' || text[i] > L'9') return 1;
+        pace = pace * 10 + (text[i] - L'0');
+        if (pace > kMaxClockPace) return 1;
+    }
+    return pace < 1 ? 1 : pace;
 }
 
 } // namespace bemo::win

@@ -11,6 +11,8 @@
 
 #include "main/system_actions_win.h"
 #include "main/tray_ids.h"
+#include "platform/clock.h"
+#include "platform/text.h"
 #include "support/desktop.h"
 #include "support/process_helpers.h"
 #include "support/settings_files.h"
@@ -103,6 +105,45 @@ TEST(TrayService, TimedShutdownOfAPowerEntryReachesTheShutdownTool) {
     EXPECT_FALSE(WaitUntil([&] { return box.ShutdownTimes().size() > 1; }, tray.Real(25))) << box.ShutdownLog();
     EXPECT_EQ(box.ShutdownLog(), "shutdown  -s -f -t 50 -c \"请尽快保存文档,关闭应用. \"\n");
     EXPECT_TRUE(tray.Proc().Running());
+}
+
+// Without BEMO_TIME_SCALE the tray keeps real time: the entry acts at its
+// time of day on the clock of the system, not sooner and not much later.
+TEST(TrayService, WithoutATimeScaleTheTrayKeepsRealTime) {
+    if (NearMidnight()) GTEST_SKIP() << "the schedule would cross midnight";
+    ChildSweeper sweeper;
+    TraySandbox box;
+    const int due = SecondsOfDay() + 3;
+    box.WriteFile(L"bemo.ini",
+                  SettingsText("abc", EntryText(1, "AM_POWEROFF", TimeOfDayText(due), TimeOfDayText(due + 120), 0)));
+    Tray tray(box);
+    ASSERT_TRUE(WaitUntil([&] { return !box.ShutdownLog().empty(); }, 15s)) << "the shutdown tool never ran";
+    const std::vector<FILETIME> ran = box.ShutdownTimes();
+    ASSERT_EQ(ran.size(), 1u);
+    FILETIME local{};
+    FileTimeToLocalFileTime(&ran[0], &local);
+    ULARGE_INTEGER u;
+    u.LowPart = local.dwLowDateTime;
+    u.HighPart = local.dwHighDateTime;
+    const double at = static_cast<double>(u.QuadPart / 10000 % 86400000) / 1000.0;
+    EXPECT_GE(at, due) << "before the entry's time";
+    EXPECT_LE(at, due + 3.0) << "long after the entry's time";
+}
+
+// The time scale is read from BEMO_TIME_SCALE, an integer from 1 to 1000;
+// anything else leaves the tray in real time.
+TEST(TrayService, TheTimeScaleIsAWholeNumberInItsRange) {
+    const struct {
+        const wchar_t* value; // null: unset
+        int pace;
+    } cases[] = {{nullptr, 1}, {L"", 1},     {L"10", 10},  {L"1000", 1000}, {L"1", 1},   {L"0", 1},
+                 {L"-5", 1},   {L"1001", 1}, {L"10x", 1},  {L" 10", 1},     {L"2.5", 1}, {L"99999999999999999999", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? bemo::win::Narrow(c.value) : "unset");
+        SetEnvironmentVariableW(L"BEMO_TIME_SCALE", c.value);
+        EXPECT_EQ(bemo::win::PaceFromEnvironment(), c.pace);
+    }
+    SetEnvironmentVariableW(L"BEMO_TIME_SCALE", nullptr);
 }
 
 TEST(TrayService, RestEntryStartsTheRestWindowAndStartsItAgainWhenKilled) {
