@@ -35,19 +35,18 @@ void BufferedPaint(HWND w, PaintFn paint) {
     HDC dc = BeginPaint(w, &ps);
     RECT rc;
     GetClientRect(w, &rc);
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bmp = mem ? CreateCompatibleBitmap(dc, rc.right, rc.bottom) : nullptr;
-    if (bmp) {
-        HGDIOBJ old = SelectObject(mem, bmp);
-        paint(w, mem);
-        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-               ps.rcPaint.bottom - ps.rcPaint.top, mem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteObject(bmp);
-    } else {
-        paint(w, dc);
+    {
+        const win::MemoryDc mem(CreateCompatibleDC(dc));
+        const win::BitmapHandle bmp(mem ? CreateCompatibleBitmap(dc, rc.right, rc.bottom) : nullptr);
+        if (bmp) {
+            const win::Selection into(mem.Get(), bmp.Get());
+            paint(w, mem.Get());
+            BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+                   ps.rcPaint.bottom - ps.rcPaint.top, mem.Get(), ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+        } else {
+            paint(w, dc);
+        }
     }
-    if (mem) DeleteDC(mem);
     EndPaint(w, &ps);
 }
 
@@ -229,14 +228,14 @@ namespace {
 
 void GrowLabel(HWND label, bool height) {
     const std::wstring text = GetText(label);
-    HDC dc = GetDC(label);
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
-    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
     RECT calc{0, 0, 0, 0};
-    DrawTextW(dc, text.empty() ? L" " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()), &calc,
-              DT_CALCRECT | DT_NOPREFIX);
-    if (old) SelectObject(dc, old);
-    ReleaseDC(label, dc);
+    {
+        const win::WindowDc dc(label);
+        HFONT font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+        const win::Selection useFont(dc.Get(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+        DrawTextW(dc.Get(), text.empty() ? L" " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()),
+                  &calc, DT_CALCRECT | DT_NOPREFIX);
+    }
     RECT rc = RectInParent(label);
     const int w = std::max<int>(rc.right - rc.left, calc.right);
     const int h = height ? std::max<int>(rc.bottom - rc.top, calc.bottom) : rc.bottom - rc.top;
@@ -255,28 +254,25 @@ void FitLabelToText(HWND label) { GrowLabel(label, true); }
 
 HBITMAP CreateCheckMarkBitmap(UINT dpi) {
     const int s = Scale(16, dpi);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, s, s);
-    ReleaseDC(nullptr, screen);
-    if (!dc || !bmp) {
-        if (dc) DeleteDC(dc);
-        if (bmp) DeleteObject(bmp);
-        return nullptr;
+    win::MemoryDc dc;
+    win::BitmapHandle bmp;
+    {
+        const win::WindowDc screen(nullptr);
+        dc.Reset(CreateCompatibleDC(screen.Get()));
+        bmp.Reset(CreateCompatibleBitmap(screen.Get(), s, s));
     }
-    HGDIOBJ old = SelectObject(dc, bmp);
-    RECT r{0, 0, s, s};
-    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-    HPEN pen = CreatePen(PS_SOLID, std::max(2, Scale(3, dpi)), RGB(0, 128, 0));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    MoveToEx(dc, s * 2 / 16, s * 8 / 16, nullptr);
-    LineTo(dc, s * 6 / 16, s * 12 / 16);
-    LineTo(dc, s * 14 / 16, s * 3 / 16);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return bmp;
+    if (!dc || !bmp) return nullptr;
+    {
+        const win::Selection into(dc.Get(), bmp.Get());
+        RECT r{0, 0, s, s};
+        FillRect(dc.Get(), &r, GetSysColorBrush(COLOR_BTNFACE));
+        const win::PenHandle pen(CreatePen(PS_SOLID, std::max(2, Scale(3, dpi)), RGB(0, 128, 0)));
+        const win::Selection usePen(dc.Get(), pen.Get());
+        MoveToEx(dc.Get(), s * 2 / 16, s * 8 / 16, nullptr);
+        LineTo(dc.Get(), s * 6 / 16, s * 12 / 16);
+        LineTo(dc.Get(), s * 14 / 16, s * 3 / 16);
+    }
+    return bmp.Release(); // the caller owns the mark
 }
 
 HBRUSH TransparentLabelColors(HDC dc, COLORREF textColor) {
