@@ -36,9 +36,10 @@ bool AnswerPasswordDialog(HWND dlg, const std::wstring& password) {
     return true;
 }
 
-std::wstring TakeNotice(const Process& p) {
+std::wstring TakeNotice(const Process& p, const std::function<void(HWND)>& look) {
     HWND notice = p.WaitWindow(L"Tfm_remind", 10s);
     if (!notice) return L"<no notice>";
+    if (look) look(notice);
     std::wstring message;
     EnumChildWindows(
         notice,
@@ -130,6 +131,12 @@ std::wstring SettingsDialog::ToolText(int cmd) const {
     return std::wstring(buf, static_cast<size_t>(n > 0 && n < 64 ? n : 0));
 }
 
+RECT SettingsDialog::ToolRectOnScreen(int cmd) const {
+    RECT r = ToolRect(cmd);
+    MapWindowPoints(Control(id::kToolBar), HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 bool SettingsDialog::ToolEnabled(int cmd) const {
     return SendMessageW(Control(id::kToolBar), TB_ISBUTTONENABLED, cmd, 0) != 0;
 }
@@ -196,6 +203,15 @@ std::vector<std::wstring> SettingsDialog::Row(int row) const {
     return cells;
 }
 
+RECT SettingsDialog::RowRect(int row, int part) const {
+    RECT r{};
+    r.left = part;
+    remote_->Write(0, &r, sizeof r);
+    SendMessageW(Control(id::kAview), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote_->At(0)));
+    remote_->Read(0, &r, sizeof r);
+    return r;
+}
+
 std::wstring SettingsDialog::ColumnText(int i) const {
     LVCOLUMNW col{};
     col.mask = LVCF_TEXT;
@@ -217,11 +233,7 @@ void SettingsDialog::ClickRow(int row) const {
     HWND lv = Control(id::kAview);
     POINT p{};
     if (row >= 0) {
-        RECT r{};
-        r.left = LVIR_LABEL;
-        remote_->Write(0, &r, sizeof r);
-        SendMessageW(lv, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote_->At(0)));
-        remote_->Read(0, &r, sizeof r);
+        const RECT r = RowRect(row, LVIR_LABEL);
         p = POINT{r.left + 10, (r.top + r.bottom) / 2};
     } else {
         RECT c;
@@ -270,6 +282,18 @@ std::wstring SettingsDialog::TabText(int i) const {
     return buf;
 }
 
-std::wstring SettingsDialog::TakeNotice() const { return bemo::test::TakeNotice(proc_); }
+std::wstring SettingsDialog::TakeNotice(const std::function<void(HWND)>& look) const {
+    return bemo::test::TakeNotice(proc_, look);
+}
+
+void SettingsDialog::ClickTab(int index) const {
+    HWND tabs = Control(id::kPctr);
+    SendMessageW(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(remote_->At(0)));
+    RECT r{};
+    remote_->Read(0, &r, sizeof r);
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(tabs, WM_LBUTTONUP, 0, at);
+}
 
 } // namespace bemo::test

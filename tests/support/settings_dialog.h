@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,8 +62,10 @@ public:
     void Sync() const;
     void Close() const { PostMessageW(form_, WM_CLOSE, 0, 0); }
 
-    // Toolbar.
+    // Toolbar: a button's rectangle in the toolbar's client coordinates, or
+    // on the screen.
     RECT ToolRect(int cmd) const;
+    RECT ToolRectOnScreen(int cmd) const;
     std::wstring ToolText(int cmd) const;
     bool ToolEnabled(int cmd) const;
     bool SaveEnabled() const;
@@ -82,6 +85,9 @@ public:
     std::wstring Cell(int row, int col) const;
     int Image(int row, int col) const;
     std::vector<std::wstring> Row(int row) const;
+    // A part of a row (LVIR_ICON, LVIR_LABEL, ...) in the list's client
+    // coordinates.
+    RECT RowRect(int row, int part) const;
     std::wstring ColumnText(int i) const;
     int ColumnWidth(int i) const;
     // A mouse click on a row (selection and focus mark), or on the empty
@@ -99,10 +105,12 @@ public:
     // Page control.
     int Tabs() const;
     std::wstring TabText(int i) const;
+    // A mouse click on a tab, posted to the page control.
+    void ClickTab(int index) const;
 
     // The notice (a reminder window) that the dialog shows: its message,
-    // after which it is closed with its 确认.
-    std::wstring TakeNotice() const;
+    // after which it is closed with its 确认; `look` sees the window first.
+    std::wstring TakeNotice(const std::function<void(HWND)>& look = {}) const;
 
 private:
     Process proc_;
@@ -114,7 +122,8 @@ private:
 };
 
 // The message of a notice (a reminder window) that `p` shows, after which
-// it is closed with its 确认; "<no notice>" when none comes.
-std::wstring TakeNotice(const Process& p);
+// it is closed with its 确认; "<no notice>" when none comes. `look` sees the
+// window first.
+std::wstring TakeNotice(const Process& p, const std::function<void(HWND)>& look = {});
 
 } // namespace bemo::test

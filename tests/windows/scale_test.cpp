@@ -28,6 +28,7 @@
 #include "alset/alset_ids.h"
 #include "support/desktop.h"
 #include "support/process_helpers.h"
+#include "support/settings_dialog.h"
 #include "ui/layout.h"
 #include "windows/rest.h"
 
@@ -537,60 +538,20 @@ TEST_F(InDesktop, RestWindowDrawsTheClockAtScaleWithTheCountdownOnItsFace) {
 // scale, the keyboard in the right place, and a new layout for another
 // scale.
 
-class SettingsDialog {
+// The settings dialog, opened with the factory password, which the first
+// start writes to the file.
+class SettingsDialog : public bemo::test::SettingsDialog {
 public:
-    SettingsDialog(const Sandbox& box, const std::wstring& args) : p_(Quote(box.Exe()) + L" alset" + args) {
-        HWND pwd = p_.WaitWindow(L"TPasswordDlg", 15s);
-        if (!pwd) return;
-        // The factory password, which the first start writes to the file.
-        SendMessageW(GetDlgItem(pwd, 101), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"bemo"));
-        PostMessageW(pwd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        form_ = p_.WaitWindow(L"Tfm_alset", 15s);
-        if (form_) mem_ = std::make_unique<Remote>(p_.Id());
-    }
-    HWND Form() const { return form_; }
-    Process& Proc() { return p_; }
-    HWND Control(int controlId) const { return bemo::test::FindChildById(form_, controlId); }
-
-    RECT ToolRect(int cmd) const {
-        SendMessageW(Control(id::kToolBar), TB_GETRECT, cmd, reinterpret_cast<LPARAM>(mem_->At(0)));
-        RECT r{};
-        mem_->Read(0, &r, sizeof r);
-        MapWindowPoints(Control(id::kToolBar), HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
+    SettingsDialog(const Sandbox& box, const std::wstring& args) : bemo::test::SettingsDialog(box, args, L"bemo") {}
     // The width of the small image in the first row's first cell.
     int RowImageWidth() const {
-        RECT r{};
-        r.left = LVIR_ICON;
-        mem_->Write(0, &r, sizeof r);
-        SendMessageW(Control(id::kAview), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(mem_->At(0)));
-        mem_->Read(0, &r, sizeof r);
+        const RECT r = RowRect(0, LVIR_ICON);
         return r.right - r.left;
     }
-    void ClickTab(int index) const {
-        HWND tabs = Control(id::kPctr);
-        SendMessageW(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(mem_->At(0)));
-        RECT r{};
-        mem_->Read(0, &r, sizeof r);
-        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(tabs, WM_LBUTTONUP, 0, at);
+    // The notice's message, once it is seen inside the work area.
+    std::wstring TakeNotice() const {
+        return bemo::test::SettingsDialog::TakeNotice([](HWND notice) { ExpectInWorkArea(notice, "the notice"); });
     }
-    std::wstring TakeNotice() {
-        HWND notice = p_.WaitWindow(L"Tfm_remind", 10s);
-        if (!notice) return L"<no notice>";
-        ExpectInWorkArea(notice, "the notice");
-        std::wstring text = WindowText(bemo::test::FindChildById(notice, 101));
-        PostMessageW(notice, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        WaitUntil([&] { return !IsWindow(notice); }, 10s);
-        return text;
-    }
-
-private:
-    Process p_;
-    HWND form_ = nullptr;
-    std::unique_ptr<Remote> mem_;
 };
 
 // The schedule of the pictures in the README: entries of four modes, a
@@ -629,7 +590,7 @@ TEST_F(InDesktop, SettingsDialogFitsItsWorkAreaAndKeepsTheKeyboard) {
         // Every button of the toolbar can be reached.
         const RECT bar = ClientOnScreen(d.Control(id::kToolBar));
         for (int cmd : {id::kToolButton1, id::kBbdelset, id::kToolButton3, id::kBbsvset, id::kToolButton5}) {
-            const RECT r = d.ToolRect(cmd);
+            const RECT r = d.ToolRectOnScreen(cmd);
             EXPECT_TRUE(Inside(r, bar) && Inside(r, WorkArea(w))) << "toolbar button " << cmd << " at " << Show(r);
         }
         // The list's images are drawn for the scale the dialog is laid out for.
@@ -677,7 +638,7 @@ TEST_F(InDesktop, SettingsDialogFitsItsWorkAreaAndKeepsTheKeyboard) {
     EXPECT_TRUE(d.Proc().WaitExit(10s));
 
     if (!shots_.empty()) {
-        SettingsDialog pause(box, L" 1");
+        SettingsDialog pause(box, L"1");
         ASSERT_TRUE(pause.Form());
         Screenshot(shots_, ShotName(*c_, L"alset-pause"), WindowRect(pause.Form()));
         PostMessageW(pause.Form(), WM_CLOSE, 0, 0);
