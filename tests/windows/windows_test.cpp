@@ -17,12 +17,14 @@
 #include "platform/text.h"
 #include "support/desktop.h"
 #include "support/process_helpers.h"
+#include "support/settings_files.h"
 #include "windows/rest.h"
 
 using namespace std::chrono_literals;
 using bemo::test::Process;
 using bemo::test::Quote;
 using bemo::test::Sandbox;
+using bemo::test::Slot;
 using bemo::test::WaitUntil;
 using bemo::test::WindowText;
 
@@ -55,31 +57,15 @@ std::string Base64(const std::string& bytes) {
     return out;
 }
 
-std::string Ansi(const std::wstring& w) {
-    const int n = WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
 // The stored form of a password: byte i (from 1) = (i mod 256) XOR p[i] XOR
 // k, the key k appended, all in Base64.
 std::string StoredForm(const std::wstring& plain, uint8_t key) {
-    const std::string p = Ansi(plain);
+    const std::string p = bemo::test::ToAnsi(plain);
     std::string s;
     for (size_t i = 0; i < p.size(); ++i)
         s += static_cast<char>(static_cast<uint8_t>((i + 1) % 256) ^ static_cast<uint8_t>(p[i]) ^ key);
     s += static_cast<char>(key);
     return Base64(s);
-}
-
-// The test keeps the slot's block for its whole run, so values written by
-// the processes under test stay readable after they ended.
-bemo::win::SharedSlot& Slot() {
-    static bemo::win::SharedSlot slot;
-    static bool open = [] { return slot.Open().ok; }();
-    EXPECT_TRUE(open);
-    return slot;
 }
 
 // A folder with bemo.exe and a settings file that holds kSecret.
