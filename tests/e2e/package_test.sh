@@ -68,8 +68,11 @@ wineserver -p
 wine cmd /c exit >/dev/null 2>&1 || true
 sleep 2 # the desktop and its taskbar are up
 
-# The notification area before the tray starts.
-ICON_AREA="24x20+1256+780"
+# The notification area before the tray starts, where the tests that click
+# the icon know it (kTrayIconArea of tests/support/desktop.h).
+read -r ICON_X ICON_Y < <(sed -n 's/.*kTrayIconPoint{\([0-9]*\), *\([0-9]*\)}.*/\1 \2/p' "$ROOT/tests/support/desktop.h")
+[ -n "${ICON_Y:-}" ] || fail "no kTrayIconPoint in tests/support/desktop.h"
+ICON_AREA="24x18+$((ICON_X - 14))+$((ICON_Y - 9))"
 import -window root -crop "$ICON_AREA" +repage "$WORK/before.png"
 
 echo "== starting $NAME/bemo.exe"
