@@ -80,13 +80,13 @@ void SetClockPace(int pace) {
         int64_t sinceCreation = FileTimeValue(utcNow) - FileTimeValue(created); // 100 ns
         if (sinceCreation < 0) sinceCreation = 0;
         p.counterPerSecond = frequency.QuadPart > 0 ? frequency.QuadPart : 1;
-        p.counterAtOrigin = counter.QuadPart - sinceCreation * p.counterPerSecond / 10000000;
+        constexpr int64_t kTicksPerSecond = 10000000; // FILETIME units
+        p.counterAtOrigin = counter.QuadPart - (sinceCreation / kTicksPerSecond) * p.counterPerSecond -
+                            (sinceCreation % kTicksPerSecond) * p.counterPerSecond / kTicksPerSecond;
         p.localMsAtOrigin = (FileTimeValue(localNow) - sinceCreation) / kTicksPerMs;
     }
     g_pace = p;
 }
-
-int ClockPace() { return g_pace.pace; }
 
 uint32_t RealMs(uint32_t ms) {
     const auto pace = static_cast<uint32_t>(g_pace.pace);

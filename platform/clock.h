@@ -34,9 +34,8 @@ public:
 // sleeps last 1/n of what they are asked for (RealMs). Set it once, before
 // the clocks are read.
 void SetClockPace(int pace);
-int ClockPace();
 // The real milliseconds that `ms` milliseconds of this process's clock
-// last (never less, and never 0 unless `ms` is).
+// last, rounded up (0 only for 0).
 uint32_t RealMs(uint32_t ms);
 
 // The pace a tray process takes: the integer in BEMO_TIME_SCALE, from 1 to
