@@ -79,6 +79,7 @@ TEST(TrayService, IconClicksOpenTheMenuAndTheIconReturnsAfterTheShellRestarts) {
     nid.hWnd = tray.Form();
     nid.uID = 1;
     ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &nid));
+    EXPECT_FALSE(tray.IconShown());
     ClickAt(kTrayIconPoint, 3);
     EXPECT_FALSE(WaitUntil([&] { return tray.MenuShown(); }, 1500ms));
     // The shell announces its restart: the icon is added again.

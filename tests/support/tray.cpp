@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shellapi.h>
+
 #include <cmath>
 #include <sstream>
 
@@ -79,12 +81,21 @@ bool Tray::MenuShown() const {
     return false;
 }
 
+bool Tray::IconShown() const {
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = sizeof nid;
+    nid.hWnd = form_;
+    nid.uID = 1;
+    return form_ && Shell_NotifyIconW(NIM_MODIFY, &nid);
+}
+
 bool Tray::OpenMenu(int button) const {
-    for (int click = 0; click < 8; ++click) {
-        ClickAt(kTrayIconPoint, button);
-        if (WaitUntil([&] { return MenuShown(); }, 2s)) return true;
+    if (!WaitUntil([&] { return IconShown(); }, 10s)) {
+        ADD_FAILURE() << "the icon is not in the notification area";
+        return false;
     }
-    return false;
+    ClickAt(kTrayIconPoint, button);
+    return WaitUntil([&] { return MenuShown(); }, 5s);
 }
 
 void Tray::Choose(MenuItem item, int button) const {

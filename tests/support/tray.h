@@ -57,8 +57,11 @@ public:
     void Command(unsigned id) const { PostMessageW(form_, WM_COMMAND, id, 0); }
     // The tray's popup menu, a window of the menu class in its process.
     bool MenuShown() const;
-    // Real clicks on the icon until the menu opens (the first may come
-    // before the icon has reached the notification area).
+    // Whether the notification area holds the tray's icon (the shell takes
+    // a change of nothing for an icon it knows).
+    bool IconShown() const;
+    // A real click on the icon once the notification area holds it, and the
+    // menu open within 5 s.
     bool OpenMenu(int button = 1) const;
     // The menu opened by a real click, then the item chosen with the
     // keyboard.
