@@ -144,7 +144,7 @@ HWND Tfm_alset::SpinEdit(Spin s) const {
     return c_[iwrmts];
 }
 int Tfm_alset::SpinValue(Spin s) const { return SpinValueFromText(U(ui::GetText(SpinEdit(s)))); }
-void Tfm_alset::SetSpinValue(Spin s, int value) { ui::SetText(SpinEdit(s), std::to_wstring(ClampSpin(value))); }
+void Tfm_alset::SetSpinValue(Spin s, int value) { ui::SetText(SpinEdit(s), win::DecimalText(ClampSpin(value))); }
 
 std::string Tfm_alset::MemoText() const { return U(ui::GetText(c_[sremind])); }
 void Tfm_alset::SetMemoText(const std::string& text) { ui::SetText(c_[sremind], W(text)); }

@@ -9,6 +9,7 @@
 
 #include "alset/alset_ids.h"
 #include "platform/handles.h"
+#include "platform/text.h"
 
 namespace bemo {
 
@@ -174,7 +175,7 @@ void ClockPopup::Paint(HDC target) {
         SetTextColor(dc, RGB(0, 0, 0));
         for (int h = 1; h <= 12; ++h) {
             const POINT p = HandEnd(c, h * 30.0, r - Scale(20));
-            const std::wstring s = std::to_wstring(h);
+            const std::wstring s = win::DecimalText(h);
             RECT tr{p.x - Scale(12), p.y - Scale(8), p.x + Scale(12), p.y + Scale(8)};
             DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -181,5 +182,16 @@ int Run(HINSTANCE inst) {
 
 } // namespace
 } // namespace bemo
+
+#if defined(__GLIBCXX__)
+// What runs when an exception escapes: the library's own handler writes the
+// exception's demangled type name to the standard error stream, which a
+// program without a console does not have, and brings the whole demangler
+// (some 50 KiB) into the executable and into every process's memory. The
+// process ends the same way without it.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+} // namespace __gnu_cxx
+#endif
 
 int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) { return bemo::Run(inst); }

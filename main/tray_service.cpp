@@ -172,11 +172,15 @@ void TrayService::N2Click() {
 void TrayService::Timer1Timer() {
     if (!Timer1Running()) return;
     if (armed_ != timer1Interval_) {
-        // Woken from a wait: from here on the timer ticks on the grid, as
-        // it would have all along, so a tick that blocks (a break) is
-        // followed by the same ticks.
-        const uint32_t wait = ToGrid(host_.Monotonic());
-        ArmTimer1(wait == 0 ? timer1Interval_ : wait);
+        // Woken from a wait. When this tick can do something, the timer
+        // ticks on the grid from here on, as it would have all along, so a
+        // tick that blocks (a break) is followed by the same ticks. When it
+        // cannot, the next wait is armed after it: one call, not two.
+        const double now = host_.Now();
+        if (tick_.NextMoment(now) <= now) {
+            const uint32_t wait = ToGrid(host_.Monotonic());
+            ArmTimer1(wait == 0 ? timer1Interval_ : wait);
+        }
     }
     tick_.Timer1Timer();
     Rearm();

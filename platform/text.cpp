@@ -55,11 +55,21 @@ std::string ErrorText(unsigned long code) {
         text.pop_back();
     if (text.empty()) {
         // No text for it: the code itself, in hexadecimal for a COM result.
-        wchar_t number[16];
-        swprintf(number, 16, code & 0x80000000UL ? L"0x%08lX" : L"%lu", code);
-        text = std::wstring(L"错误 ") + number;
+        std::wstring number;
+        if (code & 0x80000000UL) {
+            number = L"0x";
+            for (int shift = 28; shift >= 0; shift -= 4) number += L"0123456789ABCDEF"[(code >> shift) & 0xF];
+        } else {
+            number = DecimalText(static_cast<long long>(code));
+        }
+        text = L"错误 " + number;
     }
     return Narrow(text);
+}
+
+std::wstring DecimalText(long long n) {
+    const std::string digits = std::to_string(n);
+    return std::wstring(digits.begin(), digits.end());
 }
 
 } // namespace bemo::win

@@ -23,4 +23,9 @@ public:
 // without trailing line break; "错误" and the code when the system has none.
 std::string ErrorText(unsigned long code);
 
+// A whole number in decimal digits, for a label or an edit box. (Not
+// std::to_wstring: that goes through the C library's wide printf, which the
+// program otherwise does without.)
+std::wstring DecimalText(long long n);
+
 } // namespace bemo::win

@@ -418,6 +418,7 @@ public:
     std::vector<std::string> log;
     int64_t wakes = 0;
     int64_t wakesAt2 = 0; // in the hour from 02:00, when no window is open
+    int64_t armsAt2 = 0;  // timer set in that hour
     std::unique_ptr<bemo::TdataM> data;
     std::unique_ptr<bemo::TrayService> tray;
 
@@ -436,6 +437,7 @@ private:
             return;
         }
         if (!sleeping_ && &t == &timer1_ && t.on) return;
+        if (&t == &timer1_ && Hour() == 2) ++armsAt2;
         t = {true, ms, real_ + ms};
     }
     int Hour() const { return static_cast<int>(Wall() % kMsPerDay / kHour); }
@@ -504,6 +506,8 @@ TEST(TraySleepsWhileNothingCanHappen, TheSameEventsAtTheSameMomentsWithFewerWake
     // one at most once a minute while no window is open.
     EXPECT_GT(ticking.wakesAt2, 3000 * kDays / 2);
     EXPECT_LE(sleeping.wakesAt2, 60 * kDays);
+    // Each of those wake-ups sets the timer once, for the next one.
+    EXPECT_LE(sleeping.armsAt2, sleeping.wakesAt2);
     EXPECT_LT(sleeping.wakes * 5, ticking.wakes);
     std::printf("wake-ups over %d days: ticking %lld, sleeping %lld; in the hours from 02:00: %lld and %lld\n",
                 kDays, static_cast<long long>(ticking.wakes), static_cast<long long>(sleeping.wakes),
