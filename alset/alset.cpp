@@ -386,17 +386,16 @@ bool Tfm_alset::OnCommand(int cmd, int code) {
 
 // Mode "alset": the password first (unless "/auto"), then the dialog and
 // its message loop until it closes.
-ui::WindowPtr CreateSettingsDialog(AppContext& ctx) {
+void RunSettingsDialog(AppContext& ctx) {
     if (SettingsNeedPassword(ctx.args)) {
         ShowPasswordDialog(ctx, nullptr);
         // Only an accepted password opens the dialog; the slot keeps the
         // password dialog's answer for whoever started this process.
-        if (ctx.data->ReadSlot() != slot::kAccepted) return nullptr;
+        if (ctx.data->ReadSlot() != slot::kAccepted) return;
     }
     auto form = ui::MakeWindow<Tfm_alset>(ctx);
-    if (!form->Make() || !form->Show()) return nullptr;
+    if (!form->Make() || !form->Show()) return;
     ui::RunDialogLoop(form->Handle());
-    return nullptr;
 }
 
 } // namespace bemo

@@ -11,9 +11,9 @@ namespace bemo {
 // then the settings dialog as the process's main window with its start-up
 // sequence, and the dialog's own message loop (which gives the dialog and
 // its clock pop-up their keyboard: Tab, Enter, Esc) until the dialog
-// closes. Always null: no window remains for the caller's loop when it
-// returns (the password was not accepted, the window could not be created,
-// the start-up sequence ended it, as "/auto" does, or the user closed it).
-ui::WindowPtr CreateSettingsDialog(AppContext& ctx);
+// closes. Returns when the password was not accepted, the window could not
+// be created, the start-up sequence ended it (as "/auto" does) or the user
+// closed it.
+void RunSettingsDialog(AppContext& ctx);
 
 } // namespace bemo

@@ -93,6 +93,11 @@ ui::WindowPtr StartPasswordDialog(AppContext& ctx) {
     return nullptr;
 }
 
+ui::WindowPtr StartSettingsDialog(AppContext& ctx) {
+    RunSettingsDialog(ctx);
+    return nullptr;
+}
+
 // The tray, the reminder and the password dialog show only the system's
 // standard controls and start sooner without the common controls. The tray
 // starts COM itself on first use (desktop toggle, files opened through the
@@ -101,7 +106,7 @@ const Mode kModes[] = {
     {{}, false, false, CreateTrayForm},
     {mode::kRemind, false, false, StartReminder},
     {mode::kPasswd, false, false, StartPasswordDialog},
-    {mode::kAlset, true, true, CreateSettingsDialog},
+    {mode::kAlset, true, true, StartSettingsDialog},
     {mode::kRest, true, false, CreateRestWindow},
 };
 

@@ -209,8 +209,13 @@ LRESULT Tfm_main::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             service_.Timer2Timer();
         return 0;
     case WM_TIMECHANGE:
+        win::ForgetZoneOffset();
         service_.ClockMoved();
         return 0;
+    case WM_SETTINGCHANGE:
+        // A new time zone among others.
+        win::ForgetZoneOffset();
+        break;
     case WM_POWERBROADCAST:
         if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) service_.ClockMoved();
         return TRUE;

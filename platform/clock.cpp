@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <atomic>
+
 namespace bemo::win {
 
 namespace {
@@ -43,7 +45,33 @@ int64_t PacedMsSinceOrigin() {
     return (elapsed / perSecond) * 1000 * g_pace.pace + (elapsed % perSecond) * 1000 * g_pace.pace / perSecond;
 }
 
+// The local clock is UTC plus the zone's offset, which the zone's rules
+// change only at whole minutes. The offset is asked of the system (a time
+// zone computation, costly under Wine) once in each UTC minute the clock is
+// read, or after the system announced a change; every other reading is one
+// read of the system clock. One word: the minute (from 1601) in the high
+// bits, the offset in minutes, biased to stay positive, in the low 16.
+constexpr int64_t kMsPerMinute = 60000;
+constexpr int64_t kOffsetBias = 32768;
+std::atomic<uint64_t> g_zone{0};
+
+int64_t LocalMsOfUtcMs(int64_t utcMs) {
+    const int64_t minute = utcMs / kMsPerMinute;
+    const uint64_t known = g_zone.load(std::memory_order_relaxed);
+    if (known != 0 && static_cast<int64_t>(known >> 16) == minute)
+        return utcMs + (static_cast<int64_t>(known & 0xFFFF) - kOffsetBias) * kMsPerMinute;
+    const int64_t utcTicks = utcMs * kTicksPerMs;
+    FILETIME utc{static_cast<DWORD>(utcTicks), static_cast<DWORD>(utcTicks >> 32)}, local{};
+    if (!FileTimeToLocalFileTime(&utc, &local)) return utcMs;
+    const int64_t offsetMinutes = (FileTimeValue(local) - utcTicks) / kTicksPerMs / kMsPerMinute;
+    g_zone.store((static_cast<uint64_t>(minute) << 16) | static_cast<uint64_t>(offsetMinutes + kOffsetBias),
+                 std::memory_order_relaxed);
+    return utcMs + offsetMinutes * kMsPerMinute;
+}
+
 } // namespace
+
+void ForgetZoneOffset() { g_zone.store(0, std::memory_order_relaxed); }
 
 double DayTime(const SYSTEMTIME& st) {
     FILETIME ft;
@@ -53,9 +81,9 @@ double DayTime(const SYSTEMTIME& st) {
 
 double LocalNow() {
     if (g_pace.pace != 1) return DayTimeOfMs(g_pace.localMsAtOrigin + PacedMsSinceOrigin());
-    SYSTEMTIME st;
-    GetLocalTime(&st);
-    return DayTime(st);
+    FILETIME utc;
+    GetSystemTimeAsFileTime(&utc);
+    return DayTimeOfMs(LocalMsOfUtcMs(FileTimeValue(utc) / kTicksPerMs));
 }
 
 int64_t MonotonicMs() {

@@ -14,6 +14,9 @@ namespace bemo::win {
 double DayTime(const SYSTEMTIME& st);
 // The local date and time now.
 double LocalNow();
+// Makes the next LocalNow ask the system for the zone's offset: after the
+// system announced a change of the clock or of the time zone.
+void ForgetZoneOffset();
 // Milliseconds of a clock that runs at the pace of the local clock, sleeps
 // included, whatever is done to the wall clock.
 int64_t MonotonicMs();

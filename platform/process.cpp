@@ -17,29 +17,27 @@ constexpr wchar_t kSlotName[] = L"bemoMap";
 SharedSlot::~SharedSlot() {
     // The view goes with the data module; the block handle is kept until
     // the process ends so a child's value outlives the child.
-    if (view_) UnmapViewOfFile(const_cast<int32_t*>(view_));
+    (void)mapping_.Release();
 }
 
 Outcome SharedSlot::Open() {
-    HANDLE h = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(int32_t), kSlotName);
-    if (!h) return Outcome::Failure(ErrorText(GetLastError()));
-    void* v = MapViewOfFile(h, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(int32_t));
-    if (!v) {
-        const Outcome failed = Outcome::Failure(ErrorText(GetLastError()));
-        CloseHandle(h);
-        return failed;
-    }
-    mapping_ = h;
-    view_ = static_cast<volatile int32_t*>(v);
+    KernelHandle block(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(int32_t), kSlotName));
+    if (!block) return Outcome::Failure(ErrorText(GetLastError()));
+    MappedView view(MapViewOfFile(block.Get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(int32_t)));
+    if (!view) return Outcome::Failure(ErrorText(GetLastError()));
+    mapping_ = std::move(block);
+    view_ = std::move(view);
     return Outcome::Success();
 }
 
-int32_t SharedSlot::Read() const { return view_ ? *view_ : 0; }
+volatile int32_t* SharedSlot::Value() const { return static_cast<volatile int32_t*>(view_.Get()); }
+
+int32_t SharedSlot::Read() const { return view_ ? *Value() : 0; }
 
 int32_t SharedSlot::Write(int32_t value) {
     if (!view_) return 0;
-    const int32_t old = *view_;
-    if (old != value) *view_ = value;
+    const int32_t old = *Value();
+    if (old != value) *Value() = value;
     return old;
 }
 
@@ -50,10 +48,13 @@ GuardResult PassInstanceGuard(int argCount, std::string_view arg1) {
     const std::string arg1Ansi = codec.FromUtf8(arg1);
     const auto name = GuardName(argCount, arg1Ansi);
     if (!name) return GuardResult::NameTooLong;
-    HANDLE m = CreateMutexA(nullptr, FALSE, name->c_str());
+    KernelHandle m(CreateMutexA(nullptr, FALSE, name->c_str()));
     const DWORD err = GetLastError();
-    if (m && err != ERROR_ALREADY_EXISTS) return GuardResult::Passed; // held until the process ends
-    if (m) CloseHandle(m);
+    if (m && err != ERROR_ALREADY_EXISTS) {
+        (void)m.Release(); // held until the process ends
+        return GuardResult::Passed;
+    }
+    m.Reset();
     if (HWND w = FindWindowA(nullptr, name->c_str())) {
         if (IsIconic(w))
             ShowWindow(w, SW_RESTORE);

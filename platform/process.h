@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/ports.h"
+#include "platform/handles.h"
 
 namespace bemo::win {
 
@@ -25,8 +26,10 @@ public:
     int32_t Write(int32_t value) override;
 
 private:
-    void* mapping_ = nullptr;
-    volatile int32_t* view_ = nullptr;
+    volatile int32_t* Value() const;
+
+    KernelHandle mapping_;
+    MappedView view_;
 };
 
 // Outcome of the instance guard.

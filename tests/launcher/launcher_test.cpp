@@ -1,7 +1,8 @@
 // The launcher as processes see it: the instance guard, the mode words, the
-// shared result slot and the waiting child start.
+// shared result slot, the waiting child start and the local clock.
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
 #include "platform/process.h"
 #include "support/process_helpers.h"
 
@@ -123,5 +124,21 @@ TEST(RunAndWait, WaitsForAChildInAFolderWithSpaces) {
     EXPECT_FALSE(bemo::win::RunAndWait("\"C:\\no such folder\\nothing.exe\" x"));
     EXPECT_EQ(slot.Read(), 42);
     slot.Write(0);
+}
+
+// The clock every process reads: the system's local time to the
+// millisecond, also right after the zone's offset is asked again.
+TEST(LocalClock, ReadsTheSystemsLocalTime) {
+    constexpr double kMs = 1.0 / 86400000.0;
+    for (int i = 0; i < 200; ++i) {
+        if (i == 100) bemo::win::ForgetZoneOffset();
+        SYSTEMTIME before, after;
+        GetLocalTime(&before);
+        const double now = bemo::win::LocalNow();
+        GetLocalTime(&after);
+        EXPECT_GE(now, bemo::win::DayTime(before) - kMs / 2) << i;
+        EXPECT_LE(now, bemo::win::DayTime(after) + kMs / 2) << i;
+        if (i % 20 == 0) Sleep(7);
+    }
 }
 

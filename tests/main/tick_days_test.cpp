@@ -299,7 +299,9 @@ TEST_P(ScheduleOverDays, EveryEventOnceOnTimeAfterItsReminder) {
                 }
                 EXPECT_TRUE(matched) << "unplanned or repeated event at " << Stamp(w);
             }
-            if (!MayMiss(day)) EXPECT_EQ(got.size(), plan.size()) << "events missing";
+            if (!MayMiss(day)) {
+                EXPECT_EQ(got.size(), plan.size()) << "events missing";
+            }
         }
         // The days the machine was awake all day hold most of the events.
         EXPECT_GE(events, e.day.size() * 10);
