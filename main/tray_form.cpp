@@ -74,8 +74,6 @@ bool Tfm_main::Open() {
 void Tfm_main::BuildMenu() {
     // The menu opens on the tray window's monitor, drawn for its DPI.
     menuDpi_ = ui::WindowDpi(Handle());
-    menuImages_.clear();
-    for (HBITMAP b : LoadMenuImages(ctx_.instance, kMenuImage, menuDpi_)) menuImages_.emplace_back(b);
     PopupMenu1.Reset(CreatePopupMenu());
     UINT pos = 0;
     for (size_t i = 0; i < std::size(kMenu); ++i) {
@@ -248,6 +246,12 @@ void Tfm_main::RxTrayIcon1Click() {
     // The menu closes when the user clicks elsewhere only if the form is the
     // foreground window while it tracks.
     SetForegroundWindow(Handle());
+    // The images are decoded when the menu first opens: on most days it
+    // never does, and the tray keeps its memory small.
+    if (!menuImagesLoaded_) {
+        for (HBITMAP b : LoadMenuImages(ctx_.instance, kMenuImage, menuDpi_)) menuImages_.emplace_back(b);
+        menuImagesLoaded_ = true;
+    }
     TrackPopupMenuEx(PopupMenu1.Get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, Handle(), nullptr);
     PostMessageW(Handle(), WM_NULL, 0, 0);
 }

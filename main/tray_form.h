@@ -58,6 +58,7 @@ private:
     win::IconHandle ownIcons_[2];
     win::MenuHandle PopupMenu1;
     std::vector<win::BitmapHandle> menuImages_;
+    bool menuImagesLoaded_ = false;
     UINT menuDpi_ = 96; // the DPI the menu's images and spacing are drawn for
     win::FontHandle menuFont_;
 };
