@@ -32,7 +32,7 @@ Tfm_alset::Tfm_alset(AppContext& ctx)
 Tfm_alset::~Tfm_alset() { Destroy(); }
 
 bool Tfm_alset::Make() {
-    ui::FormSpec form;
+    ui::FormDesign form;
     form.className = L"Tfm_alset";
     form.caption = L"青禾定时设置";
     form.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -153,7 +153,7 @@ void Tfm_alset::SetupToolBar() {
     HWND tb = c_[ToolBar1];
     SendMessageW(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     std::vector<TBBUTTON> buttons;
-    for (const ToolSpec& t : kTools) {
+    for (const ToolDesign& t : kTools) {
         TBBUTTON b{};
         if (t.command == 0) {
             b.iBitmap = Scale(t.image);

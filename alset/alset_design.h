@@ -20,7 +20,7 @@ namespace bemo::alset_design {
 
 namespace id = alset_ids;
 
-inline constexpr ui::FontSpec kFormFont{L"宋体", 14, false, false, GB2312_CHARSET};
+inline constexpr ui::FontDesign kFormFont{L"宋体", 14, false, false, GB2312_CHARSET};
 
 // Design: caption "青禾定时设置", at 152, 122, client 685 x 494.
 inline constexpr int kFormX = 152, kFormY = 122, kClientW = 685, kClientH = 494;
@@ -190,7 +190,7 @@ inline constexpr ui::DesignRow<Control> kRows[] = {
 };
 static_assert(ui::RowsInOrder(kRows, kControlCount), "each row of the design table sits at its index");
 
-inline constexpr auto kDesign = ui::SpecsOf(kRows);
+inline constexpr auto kDesign = ui::ControlsOf(kRows);
 
 // Entry list columns.
 struct Column {
@@ -209,13 +209,13 @@ inline constexpr const wchar_t* kModeItems[] = {L"*无*", L"休息", L"休眠", 
 
 // Toolbar: a separator of 25 pixels, 增加, 删除, a separator of 27 pixels,
 // 修改确认, 保存退出, 重载设置. Images are ImageList1's.
-struct ToolSpec {
+struct ToolDesign {
     int command; // 0: separator
     int image;   // or the separator's width
     const wchar_t* caption;
     bool enabled;
 };
-inline constexpr ToolSpec kTools[] = {
+inline constexpr ToolDesign kTools[] = {
     {0, 25, nullptr, true},
     {id::kToolButton1, 0, L"  增加  ", true},
     {id::kBbdelset, 1, L"  删除 ", true},

@@ -21,7 +21,7 @@ constexpr int kClientW = 276, kClientH = 252;
 // The face, in design pixels of the client area: centre (138, 108).
 constexpr int kFaceX = 58, kFaceY = 28, kFaceSize = 160;
 
-const ui::ControlSpec kDesign[] = {
+const ui::ControlDesign kDesign[] = {
     {L"STATIC", id::kClockHint, L"鼠标左键移动小时指针,右键移动分钟指针", 4, 6, 268, 16,
      WS_VISIBLE | SS_CENTER | SS_NOPREFIX},
     {L"BUTTON", id::kClockAm, L"上午", 76, 194, 56, 20, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON},
@@ -51,7 +51,7 @@ ClockPopup::~ClockPopup() {
     Destroy();
 }
 
-bool ClockPopup::Open(HINSTANCE inst, HWND owner, HWND editor, const ui::FontSpec& font) {
+bool ClockPopup::Open(HINSTANCE inst, HWND owner, HWND editor, const ui::FontDesign& font) {
     editor_ = editor;
     SYSTEMTIME st{};
     if (SendMessageW(editor, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) != GDT_VALID) GetLocalTime(&st);
@@ -62,7 +62,7 @@ bool ClockPopup::Open(HINSTANCE inst, HWND owner, HWND editor, const ui::FontSpe
     RECT er;
     GetWindowRect(editor, &er);
     const UINT guess = ui::SystemDpi();
-    ui::FormSpec form;
+    ui::FormDesign form;
     form.className = L"TClockPopup";
     form.style = WS_POPUP | WS_DLGFRAME;
     form.exStyle = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;

@@ -19,7 +19,7 @@ public:
     ~ClockPopup() override;
 
     // Opens the pop-up for `editor` (a time editor), owned by `owner`.
-    bool Open(HINSTANCE inst, HWND owner, HWND editor, const ui::FontSpec& font);
+    bool Open(HINSTANCE inst, HWND owner, HWND editor, const ui::FontDesign& font);
     HWND Editor() const { return editor_; }
 
 private:
@@ -33,7 +33,7 @@ private:
     void SyncHalf();
 
     HWND editor_ = nullptr;
-    ui::FontSpec font_{L"", 0};
+    ui::FontDesign font_{L"", 0};
     std::vector<HWND> controls_;
     HWND am_ = nullptr;
     HWND pm_ = nullptr;

@@ -9,7 +9,7 @@
 //         {ok, {L"BUTTON", ...}},
 //     };
 //     static_assert(ui::RowsInOrder(kRows, kControlCount));
-//     constexpr auto kDesign = ui::SpecsOf(kRows); // for CreateControls
+//     constexpr auto kDesign = ui::ControlsOf(kRows); // for CreateControls
 #pragma once
 
 #include <array>
@@ -21,7 +21,7 @@ namespace bemo::ui {
 
 template <typename Index> struct DesignRow {
     Index at;
-    ControlSpec spec;
+    ControlDesign design;
 };
 
 // True when there are `count` rows and row i names index i.
@@ -32,11 +32,11 @@ template <typename Index, size_t N> constexpr bool RowsInOrder(const DesignRow<I
     return true;
 }
 
-// The rows' control specs in table order.
-template <typename Index, size_t N> constexpr std::array<ControlSpec, N> SpecsOf(const DesignRow<Index> (&rows)[N]) {
-    std::array<ControlSpec, N> specs{};
-    for (size_t i = 0; i < N; ++i) specs[i] = rows[i].spec;
-    return specs;
+// The rows' control designs in table order.
+template <typename Index, size_t N> constexpr std::array<ControlDesign, N> ControlsOf(const DesignRow<Index> (&rows)[N]) {
+    std::array<ControlDesign, N> designs{};
+    for (size_t i = 0; i < N; ++i) designs[i] = rows[i].design;
+    return designs;
 }
 
 } // namespace bemo::ui

@@ -134,48 +134,48 @@ void Window::Destroy() {
 
 bool Window::Create(HINSTANCE inst, const wchar_t* className, const wchar_t* caption, DWORD style, DWORD exStyle,
                     int x, int y, int clientW, int clientH, HWND owner, HICON icon, HBRUSH background) {
-    FormSpec spec;
-    spec.className = className;
-    spec.caption = caption;
-    spec.style = style;
-    spec.exStyle = exStyle;
-    spec.x = x;
-    spec.y = y;
-    spec.clientW = clientW;
-    spec.clientH = clientH;
-    spec.owner = owner;
-    spec.icon = icon;
-    spec.background = background;
-    return Create(inst, spec);
+    FormDesign design;
+    design.className = className;
+    design.caption = caption;
+    design.style = style;
+    design.exStyle = exStyle;
+    design.x = x;
+    design.y = y;
+    design.clientW = clientW;
+    design.clientH = clientH;
+    design.owner = owner;
+    design.icon = icon;
+    design.background = background;
+    return Create(inst, design);
 }
 
-bool Window::Create(HINSTANCE inst, const FormSpec& spec) {
+bool Window::Create(HINSTANCE inst, const FormDesign& design) {
     static std::set<std::wstring> registered;
-    if (!registered.count(spec.className)) {
+    if (!registered.count(design.className)) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.style = CS_DBLCLKS;
         wc.lpfnWndProc = Proc;
         wc.hInstance = inst;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = spec.background;
-        wc.hIcon = spec.icon;
-        wc.hIconSm = spec.icon;
-        wc.lpszClassName = spec.className;
+        wc.hbrBackground = design.background;
+        wc.hIcon = design.icon;
+        wc.hIconSm = design.icon;
+        wc.lpszClassName = design.className;
         if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
-        registered.insert(spec.className);
+        registered.insert(design.className);
     }
-    spec_ = spec;
+    design_ = design;
     // Created for the system's DPI first; once the window exists it knows
     // its monitor, and takes that monitor's DPI and work area.
     const UINT guess = SystemDpi();
     dpi_ = guess;
-    const Extent frame = FrameSize(spec.style, spec.exStyle, guess);
-    const int px = spec.x == CW_USEDEFAULT ? CW_USEDEFAULT : ui::Scale(spec.x, guess);
-    const int py = spec.y == CW_USEDEFAULT ? CW_USEDEFAULT : ui::Scale(spec.y, guess);
-    HWND h = CreateWindowExW(spec.exStyle, spec.className, spec.caption, spec.style, px, py,
-                             ui::Scale(spec.clientW, guess) + frame.width, ui::Scale(spec.clientH, guess) + frame.height,
-                             spec.owner, nullptr, inst, this);
+    const Extent frame = FrameSize(design.style, design.exStyle, guess);
+    const int px = design.x == CW_USEDEFAULT ? CW_USEDEFAULT : ui::Scale(design.x, guess);
+    const int py = design.y == CW_USEDEFAULT ? CW_USEDEFAULT : ui::Scale(design.y, guess);
+    HWND h = CreateWindowExW(design.exStyle, design.className, design.caption, design.style, px, py,
+                             ui::Scale(design.clientW, guess) + frame.width, ui::Scale(design.clientH, guess) + frame.height,
+                             design.owner, nullptr, inst, this);
     if (!h) return false;
     RECT r;
     GetWindowRect(h, &r);
@@ -184,18 +184,18 @@ bool Window::Create(HINSTANCE inst, const FormSpec& spec) {
 }
 
 void Window::FitTo(UINT dpi, const RECT& place) {
-    const Extent frame = FrameSize(spec_.style, spec_.exStyle, dpi);
+    const Extent frame = FrameSize(design_.style, design_.exStyle, dpi);
     const RECT work = WorkAreaOf(place);
-    Extent client{ui::Scale(spec_.clientW, dpi), ui::Scale(spec_.clientH, dpi)};
+    Extent client{ui::Scale(design_.clientW, dpi), ui::Scale(design_.clientH, dpi)};
     dpi_ = dpi;
-    if (spec_.fit) {
-        const ClientFit fit = FitClient(Extent{spec_.clientW, spec_.clientH}, spec_.give, dpi, frame,
+    if (design_.fit) {
+        const ClientFit fit = FitClient(Extent{design_.clientW, design_.clientH}, design_.give, dpi, frame,
                                         Extent{work.right - work.left, work.bottom - work.top});
         dpi_ = fit.dpi;
         client = Extent{fit.width, fit.height};
     }
     Box box{place.left, place.top, place.left + client.width + frame.width, place.top + client.height + frame.height};
-    if (spec_.fit) box = PlaceInside(box, ToBox(work));
+    if (design_.fit) box = PlaceInside(box, ToBox(work));
     SetWindowPos(hwnd_, nullptr, box.left, box.top, box.Width(), box.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     // Should the system draw the frame at another size than it said (a
     // frame that keeps the old DPI's metrics), the client area still gets
@@ -206,7 +206,7 @@ void Window::FitTo(UINT dpi, const RECT& place) {
     if (dw || dh) {
         box.right += dw;
         box.bottom += dh;
-        if (spec_.fit) box = PlaceInside(box, ToBox(work));
+        if (design_.fit) box = PlaceInside(box, ToBox(work));
         SetWindowPos(hwnd_, nullptr, box.left, box.top, box.Width(), box.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
@@ -246,7 +246,7 @@ LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 // ---------------------------------------------------------------------------
 // Fonts and design tables.
 
-HFONT GetFont(const FontSpec& font, UINT dpi) {
+HFONT GetFont(const FontDesign& font, UINT dpi) {
     using Key = std::tuple<std::wstring, int, bool, bool, BYTE, UINT>;
     static std::map<Key, HFONT> fonts;
     const Key key{font.face, font.height, font.bold, font.underline, font.charset, dpi};
@@ -266,36 +266,36 @@ HFONT GetFont(const FontSpec& font, UINT dpi) {
 
 namespace {
 
-bool IsUpDown(const ControlSpec& s) { return lstrcmpiW(s.windowClass, L"msctls_updown32") == 0; }
+bool IsUpDown(const ControlDesign& s) { return lstrcmpiW(s.windowClass, L"msctls_updown32") == 0; }
 
 // The place of control `i` at `dpi`, relative to its parent. Edges are
 // rounded on the form's grid (from the form's origin), so that a control and
 // the container it lies in keep their design relation: no child ends a
 // pixel past its parent's edge.
-RECT DesignRect(const ControlSpec* specs, size_t i, UINT dpi) {
+RECT DesignRect(const ControlDesign* designs, size_t i, UINT dpi) {
     int ox = 0, oy = 0;
-    for (int p = specs[i].parent; p >= 0 && static_cast<size_t>(p) < i; p = specs[p].parent) {
-        ox += specs[p].x;
-        oy += specs[p].y;
+    for (int p = designs[i].parent; p >= 0 && static_cast<size_t>(p) < i; p = designs[p].parent) {
+        ox += designs[p].x;
+        oy += designs[p].y;
     }
-    const ControlSpec& s = specs[i];
+    const ControlDesign& s = designs[i];
     auto at = [dpi](int origin, int v) { return ui::Scale(origin + v, dpi) - ui::Scale(origin, dpi); };
     return RECT{at(ox, s.x), at(oy, s.y), at(ox, s.x + s.w), at(oy, s.y + s.h)};
 }
 
 } // namespace
 
-std::vector<HWND> CreateControls(HWND form, const ControlSpec* specs, size_t count, const FontSpec& formFont,
+std::vector<HWND> CreateControls(HWND form, const ControlDesign* designs, size_t count, const FontDesign& formFont,
                                  UINT dpi) {
     std::vector<HWND> out;
     out.reserve(count);
     HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form, GWLP_HINSTANCE));
     RegisterControlClasses(inst);
     for (size_t i = 0; i < count; ++i) {
-        const ControlSpec& s = specs[i];
+        const ControlDesign& s = designs[i];
         HWND parent = s.parent >= 0 && static_cast<size_t>(s.parent) < out.size() ? out[static_cast<size_t>(s.parent)]
                                                                                   : form;
-        const RECT r = DesignRect(specs, i, dpi);
+        const RECT r = DesignRect(designs, i, dpi);
         HWND h = CreateWindowExW(s.exStyle, s.windowClass, s.text ? s.text : L"", WS_CHILD | s.style, r.left, r.top,
                                  r.right - r.left, r.bottom - r.top, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(s.id)), inst, nullptr);
@@ -305,14 +305,14 @@ std::vector<HWND> CreateControls(HWND form, const ControlSpec* specs, size_t cou
     return out;
 }
 
-void LayOutControls(const std::vector<HWND>& controls, const ControlSpec* specs, size_t count,
-                    const FontSpec& formFont, UINT dpi) {
+void LayOutControls(const std::vector<HWND>& controls, const ControlDesign* designs, size_t count,
+                    const FontDesign& formFont, UINT dpi) {
     const size_t n = std::min(count, controls.size());
     for (size_t i = 0; i < n; ++i) {
         HWND h = controls[i];
-        if (!h || IsUpDown(specs[i])) continue;
-        const RECT r = DesignRect(specs, i, dpi);
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont(specs[i].font ? *specs[i].font : formFont, dpi)),
+        if (!h || IsUpDown(designs[i])) continue;
+        const RECT r = DesignRect(designs, i, dpi);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont(designs[i].font ? *designs[i].font : formFont, dpi)),
                      FALSE);
         SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -321,7 +321,7 @@ void LayOutControls(const std::vector<HWND>& controls, const ControlSpec* specs,
     constexpr UINT kGetBuddy = WM_USER + 106, kSetBuddy = WM_USER + 105; // UDM_GETBUDDY, UDM_SETBUDDY
     for (size_t i = 0; i < n; ++i) {
         HWND h = controls[i];
-        if (!h || !IsUpDown(specs[i])) continue;
+        if (!h || !IsUpDown(designs[i])) continue;
         HWND buddy = reinterpret_cast<HWND>(SendMessageW(h, kGetBuddy, 0, 0));
         if (!buddy) continue;
         RECT br;

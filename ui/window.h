@@ -43,7 +43,7 @@ inline RECT ToRect(const Box& b) { return RECT{b.left, b.top, b.right, b.bottom}
 // ---------------------------------------------------------------------------
 // How a form is created: its class and styles, and its place and client
 // size in design pixels.
-struct FormSpec {
+struct FormDesign {
     const wchar_t* className = nullptr;
     const wchar_t* caption = L"";
     DWORD style = WS_POPUP;
@@ -93,7 +93,7 @@ public:
     // Registers the class (once per process) and creates the window on the
     // monitor of its design place, sized for that monitor's DPI and fitted
     // to its work area. The caller lays the contents out (LayOut).
-    bool Create(HINSTANCE inst, const FormSpec& spec);
+    bool Create(HINSTANCE inst, const FormDesign& design);
     // A form of fixed design size: x, y, clientW and clientH in design
     // pixels (CW_USEDEFAULT kept).
     bool Create(HINSTANCE inst, const wchar_t* className, const wchar_t* caption, DWORD style, DWORD exStyle,
@@ -124,7 +124,7 @@ private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     HWND hwnd_ = nullptr;
     UINT dpi_ = kDesignDpi;
-    FormSpec spec_;
+    FormDesign design_;
 };
 
 // Destroys a form's window, then deletes the form.
@@ -146,46 +146,46 @@ OwnedWindow<T> MakeWindow(Args&&... args) {
 
 // ---------------------------------------------------------------------------
 // Fonts named by the designs; created once per process and DPI, and kept.
-struct FontSpec {
+struct FontDesign {
     const wchar_t* face;   // e.g. L"宋体"
     int height;            // character height in design pixels
     bool bold = false;
     bool underline = false;
     BYTE charset = DEFAULT_CHARSET;
 };
-HFONT GetFont(const FontSpec& font, UINT dpi);
+HFONT GetFont(const FontDesign& font, UINT dpi);
 
 // ---------------------------------------------------------------------------
 // Design tables. A control is created as a child of the form or of an earlier
 // control of the same table (`parent` = index in the table, -1 = the form);
 // positions are relative to that parent, in design pixels.
-struct ControlSpec {
+struct ControlDesign {
     const wchar_t* windowClass; // L"BUTTON", WC_LISTVIEWW, ...
     int id;                     // control id (0 for static decoration)
     const wchar_t* text;
     int x, y, w, h;
     DWORD style;                // WS_CHILD is added; WS_VISIBLE only if given
     DWORD exStyle = 0;
-    const FontSpec* font = nullptr; // nullptr: the form's font
+    const FontDesign* font = nullptr; // nullptr: the form's font
     int parent = -1;
 };
 
 // Creates every control of the table at `dpi`; returns their handles in
 // table order.
-std::vector<HWND> CreateControls(HWND form, const ControlSpec* specs, size_t count, const FontSpec& formFont,
+std::vector<HWND> CreateControls(HWND form, const ControlDesign* designs, size_t count, const FontDesign& formFont,
                                  UINT dpi);
 template <size_t N>
-std::vector<HWND> CreateControls(HWND form, const ControlSpec (&specs)[N], const FontSpec& formFont, UINT dpi) {
-    return CreateControls(form, specs, N, formFont, dpi);
+std::vector<HWND> CreateControls(HWND form, const ControlDesign (&designs)[N], const FontDesign& formFont, UINT dpi) {
+    return CreateControls(form, designs, N, formFont, dpi);
 }
 // Puts the controls of the table back at their design places and sizes and
 // fonts for `dpi` (up-down controls beside their buddies again).
-void LayOutControls(const std::vector<HWND>& controls, const ControlSpec* specs, size_t count,
-                    const FontSpec& formFont, UINT dpi);
+void LayOutControls(const std::vector<HWND>& controls, const ControlDesign* designs, size_t count,
+                    const FontDesign& formFont, UINT dpi);
 template <size_t N>
-void LayOutControls(const std::vector<HWND>& controls, const ControlSpec (&specs)[N], const FontSpec& formFont,
+void LayOutControls(const std::vector<HWND>& controls, const ControlDesign (&designs)[N], const FontDesign& formFont,
                     UINT dpi) {
-    LayOutControls(controls, specs, N, formFont, dpi);
+    LayOutControls(controls, designs, N, formFont, dpi);
 }
 
 // Orders the children of `parent` (their z-order, which is the order Tab

@@ -17,11 +17,11 @@ namespace {
 
 enum : int { IDC_LABEL1 = 100, IDC_PASSWORD = 101 };
 
-const ui::FontSpec kFormFont{L"宋体", 15, false, false, GB2312_CHARSET};
+const ui::FontDesign kFormFont{L"宋体", 15, false, false, GB2312_CHARSET};
 
 // Design: caption "密码确认对话窗", client 299 x 110.
 constexpr int kClientW = 299, kClientH = 110;
-const ui::ControlSpec kDesign[] = {
+const ui::ControlDesign kDesign[] = {
     // class       id            text           x    y    w    h    style
     {L"STATIC", IDC_LABEL1, L"请输入密码:", 8, 9, 120, 15, WS_VISIBLE | SS_LEFT | SS_NOPREFIX},
     {L"EDIT", IDC_PASSWORD, L"", 8, 27, 217, 23, WS_VISIBLE | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL,
@@ -35,7 +35,7 @@ public:
     explicit TPasswordDlg(AppContext& ctx) : ctx_(ctx) {}
 
     bool Make(HWND owner) {
-        ui::FormSpec form;
+        ui::FormDesign form;
         form.className = L"TPasswordDlg";
         form.caption = L"密码确认对话窗";
         form.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;

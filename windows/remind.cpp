@@ -26,15 +26,15 @@ constexpr UINT kTimer1Interval = 1000;
 enum : int { IDC_PANEL1 = 100, IDC_LABMS = 101, IDC_IMGPIC = 102, IDC_BEVEL1 = 103, IDC_LABEL1 = 104 };
 enum Control : size_t { Panel1, labms, imgpic, bbok, Bevel1, Label1 };
 
-const ui::FontSpec kFormFont{L"宋体", 15, false, false, GB2312_CHARSET};
-const ui::FontSpec kLinkFont{L"宋体", 15, false, true, GB2312_CHARSET};
+const ui::FontDesign kFormFont{L"宋体", 15, false, false, GB2312_CHARSET};
+const ui::FontDesign kLinkFont{L"宋体", 15, false, true, GB2312_CHARSET};
 
 // Design: caption "提醒", client 521 x 307, top-most. `labms` and `imgpic`
 // lie on `Panel1`; the built-in information icon is drawn from the
 // executable's pictures.
 constexpr int kClientW = 521, kClientH = 307;
 constexpr int kPanelW = 505, kPanelH = 217, kPictureW = 128, kInfoW = 64;
-const ui::ControlSpec kDesign[] = {
+const ui::ControlDesign kDesign[] = {
     // class             id          text    x    y    w        h      style
     {ui::kPanelClass, IDC_PANEL1, nullptr, 8, 0, kPanelW, kPanelH, WS_VISIBLE},
     {L"STATIC", IDC_LABMS, L"", kPictureW, 0, kPanelW - kPictureW, kPanelH, WS_VISIBLE | SS_OWNERDRAW, 0, nullptr,
@@ -54,7 +54,7 @@ public:
 
     bool Make(HWND owner, std::string_view caption) {
         const std::wstring title = caption.empty() ? L"提醒" : win::Widen(caption);
-        ui::FormSpec form;
+        ui::FormDesign form;
         form.className = L"Tfm_remind";
         form.caption = title.c_str();
         form.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
