@@ -80,4 +80,9 @@ std::string Rest(std::string_view exe, int irmts, std::string_view sremind, std:
            Quoted(srmpic) + " " + Quoted(srunprg);
 }
 
+std::string RestRemainder(std::string_view exe, int irmts, std::string_view sremind, std::string_view srmpic,
+                          std::string_view srunprg, int64_t secondsLeft) {
+    return Rest(exe, irmts, sremind, srmpic, srunprg) + " " + std::to_string(secondsLeft);
+}
+
 } // namespace bemo::cmdlines

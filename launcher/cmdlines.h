@@ -5,6 +5,7 @@
 // every argument keeps its position.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,10 @@ std::string RestReminder(std::string_view exe, int ibrmts, int irmts, std::strin
                          std::string_view srmpic);
 std::string Rest(std::string_view exe, int irmts, std::string_view sremind, std::string_view srmpic,
                  std::string_view srunprg);
+// The same break, come back for the seconds it has left (after 休眠 or 关机
+// chosen in it did not take the machine down): the rest line and the
+// seconds as its sixth argument.
+std::string RestRemainder(std::string_view exe, int irmts, std::string_view sremind, std::string_view srmpic,
+                          std::string_view srunprg, int64_t secondsLeft);
 
 } // namespace bemo::cmdlines

@@ -212,18 +212,45 @@ void SchedulerTick::RestEntry(TalRec& e, int64_t perMinute) {
 }
 
 void SchedulerTick::RestLoop(const TalRec& e) {
+    if (breakDue_) breakDue_();
     const std::string line = cmdlines::Rest(exe_, e.irmts, e.sremind, e.srmpic, e.srunprg);
-    for (int start = 1; start <= kRestStarts; ++start) {
+    const int64_t length = static_cast<int64_t>(e.irmts) * 60000;
+    int starts = 0;        // windows started for the break, comebacks aside
+    int64_t end = 0;       // the break's end on the rest clock
+    int64_t secondsLeft = 0; // a comeback's time, 0 for a window of its own
+    for (;;) {
+        if (secondsLeft == 0) {
+            if (starts == kRestStarts) return;
+            ++starts;
+            end = host_.RestClockMs() + length;
+        }
         // A value left from an earlier exchange is never taken for this
         // window's answer: a window that is refused or killed leaves 0 or 2.
         data_.WriteSlot(slot::kClear);
-        host_.RunAndWait(line);
+        host_.RunAndWait(secondsLeft == 0 ? line
+                                          : cmdlines::RestRemainder(exe_, e.irmts, e.sremind, e.srmpic,
+                                                                    e.srunprg, secondsLeft));
         const int32_t result = data_.ReadSlot();
-        if (result == slot::kRestHibernate)
-            actions_.Hibernate();
-        else if (result == slot::kRestShutdown)
-            actions_.ImmediateShutdown();
+        if (result == slot::kRestHibernate || result == slot::kRestShutdown) {
+            // The action ends the break only by taking the machine down:
+            // wait for it, then go on with what is left of the break (time
+            // asleep counts as rest).
+            if (result == slot::kRestHibernate) {
+                actions_.Hibernate();
+                (void)host_.WaitForSuspend(kSuspendWaitMs);
+            } else {
+                actions_.ImmediateShutdown();
+                host_.WaitForSessionEnd(kSessionEndWaitMs);
+            }
+            const int64_t left = end - host_.RestClockMs();
+            if (left < 1000) return;
+            secondsLeft = std::min<int64_t>((left + 999) / 1000, length / 1000);
+            continue;
+        }
         if (slot::EndsRest(result)) return;
+        // Killed, or refused by a window already open: a new window with
+        // the whole break, a few seconds later.
+        secondsLeft = 0;
         host_.Sleep(kRestRetryMs);
     }
 }

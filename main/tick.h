@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,21 @@ public:
     // Starts a child and returns when it has ended (the rest window).
     virtual void RunAndWait(std::string_view commandLine) = 0;
     virtual void Sleep(int milliseconds) = 0;
+
+    // What a break needs besides. The rest window counts its break in real
+    // time, sleeps included: `RestClockMs` is that clock (the monotonic
+    // clock, unless a test runs the tray's clocks faster).
+    virtual int64_t RestClockMs() const { return Monotonic(); }
+    // After a hibernate call: waits until the system has suspended and
+    // resumed, or `milliseconds` without a suspend; true when the machine
+    // suspended.
+    virtual bool WaitForSuspend(int milliseconds) {
+        Sleep(milliseconds);
+        return false;
+    }
+    // After a shutdown command: waits `milliseconds` for the session to end
+    // (the process then ends with it), less when the end was cancelled.
+    virtual void WaitForSessionEnd(int milliseconds) { Sleep(milliseconds); }
 };
 
 // The time of day of a date and time, on the millisecond grid (the exact
@@ -62,6 +78,12 @@ public:
     static constexpr int kRestStarts = 5;            // rest window starts per due rest
     static constexpr int kRestRetryMs = 8000;        // pause before starting it again
     static constexpr int kAfterShutdownMs = 15000;   // pause after a timed shutdown
+    // How long 休眠 and 关机 chosen in a break may take before the break
+    // comes back: a suspend is announced within seconds of the call, and a
+    // shutdown ends the session well within a minute (the system's
+    // shutdown command waits 30 s).
+    static constexpr int kSuspendWaitMs = 5000;
+    static constexpr int kSessionEndWaitMs = 60000;
     static constexpr int64_t kRepeatGuardMinutes = 9; // one power action per entry in this time
     // A wall clock that moved this much against real time was set.
     static constexpr int64_t kClockJumpMs = 3000;
@@ -76,6 +98,11 @@ public:
     // the next tick announces pending events afresh.
     void ClockMoved() { clockMoved_ = true; }
 
+    // Runs when a break is due, before its window starts (the tray ends a
+    // dialog it waits for, so that the break's answers and the dialog's
+    // never meet in the slot).
+    void OnBreakDue(std::function<void()> f) { breakDue_ = std::move(f); }
+
     // The earliest moment (date and time) from `now` on at which a tick may
     // have something to do: `now` itself while an entry's window is open or
     // its announced event is still to come. Never later than that moment
@@ -86,6 +113,10 @@ public:
 private:
     void PowerEntry(TalRec& e, int64_t perMinute);
     void RestEntry(TalRec& e, int64_t perMinute);
+    // The break of a due rest entry, from its first window to its end: a
+    // window killed is started again (at most kRestStarts times in all), and
+    // 休眠 or 关机 chosen in it are carried out, but the break's end stays:
+    // while the machine still runs, the window comes back for the time left.
     void RestLoop(const TalRec& e);
     // Whether the entry has something to do on the tick at `tickNow`: its
     // window is open, or an announced event is still to come.
@@ -104,6 +135,7 @@ private:
     bool watching_ = false;
     double lastWall_ = 0;
     int64_t lastMonotonic_ = 0;
+    std::function<void()> breakDue_;
 };
 
 } // namespace bemo

@@ -8,6 +8,7 @@
 #include "main/menu_images.h"
 #include "main/tray_ids.h"
 #include "platform/clock.h"
+#include "platform/text.h"
 #include "resources/resource_ids.h"
 
 namespace bemo {
@@ -53,7 +54,7 @@ HICON LoadTrayIcon(HINSTANCE inst, int id) {
 } // namespace
 
 Tfm_main::Tfm_main(AppContext& ctx)
-    : ctx_(ctx), service_(*ctx.data, ctx.exePath, *this, host_, actions_) {}
+    : ctx_(ctx), service_(*ctx.data, ctx.exePath, *this, host_, host_, actions_) {}
 
 Tfm_main::~Tfm_main() { Destroy(); }
 
@@ -148,6 +149,8 @@ void Tfm_main::DrawMenuItem(const DRAWITEMSTRUCT& dis) {
 
 void Tfm_main::ShowIcon(int index) { RxTrayIcon1.Show(icons_[index ? 1 : 0]); }
 
+void Tfm_main::ShowTip(std::string_view text) { RxTrayIcon1.SetTip(win::Widen(text).c_str()); }
+
 void Tfm_main::HideApplication() {
     SetWindowLongPtrW(ctx_.appWindow, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -171,9 +174,12 @@ void Tfm_main::SetTimer2(bool running, uint32_t intervalMs) {
 void Tfm_main::Close() { Destroy(); }
 
 LRESULT Tfm_main::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    // While the tray waits for a child (a break, a dialog) it answers what
-    // other programs send, but starts nothing: no tick, no menu, no command.
+    // While the tray waits for a break or sleeps it answers what other
+    // programs send, but starts nothing: no tick, no menu, no command. While
+    // it waits for a dialog its timers run (the schedule goes on), but the
+    // menu stays closed until the dialog has ended.
     if (host_.Waiting() && (msg == WM_APP_TRAYICON || msg == WM_COMMAND || msg == WM_TIMER)) return 0;
+    if (host_.InDialog() && (msg == WM_APP_TRAYICON || msg == WM_COMMAND)) return 0;
     switch (msg) {
     case WM_APP_TRAYICON:
         switch (LOWORD(lp)) {
@@ -215,8 +221,15 @@ LRESULT Tfm_main::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         win::ForgetZoneOffset();
         break;
     case WM_POWERBROADCAST:
-        if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) service_.ClockMoved();
+        if (wp == PBT_APMSUSPEND) host_.Suspending();
+        if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) {
+            host_.Resumed();
+            service_.ClockMoved();
+        }
         return TRUE;
+    case WM_ENDSESSION:
+        host_.SessionEnd(wp != FALSE);
+        return 0;
     case WM_CLOSE:
         // The tray ends only by its exit command, after the password.
         return 0;

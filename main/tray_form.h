@@ -37,6 +37,7 @@ protected:
 private:
     // TrayFormPorts
     void ShowIcon(int index) override;
+    void ShowTip(std::string_view text) override;
     void HideApplication() override;
     void SetTimer1(bool running, uint32_t intervalMs) override;
     void SetTimer2(bool running, uint32_t intervalMs) override;

@@ -51,6 +51,18 @@ bool TrayIcon::Show(HICON icon) {
     return Add();
 }
 
+void TrayIcon::SetTip(const wchar_t* tip) {
+    lstrcpynW(tip_, tip, static_cast<int>(sizeof tip_ / sizeof tip_[0]));
+    if (!added_) return;
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = sizeof nid;
+    nid.hWnd = owner_;
+    nid.uID = kIconId;
+    nid.uFlags = NIF_TIP | NIF_SHOWTIP;
+    lstrcpynW(nid.szTip, tip_, static_cast<int>(sizeof nid.szTip / sizeof nid.szTip[0]));
+    Shell_NotifyIconW(NIM_MODIFY, &nid);
+}
+
 bool TrayIcon::Readd() {
     if (!owner_) return false;
     added_ = false;

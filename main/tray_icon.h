@@ -22,6 +22,8 @@ public:
     bool Show(HICON icon);
     // The shell restarted: the icon is gone from it; add it again.
     bool Readd();
+    // Changes the tooltip, now and for every later add.
+    void SetTip(const wchar_t* tip);
     void Remove();
 
     static UINT TaskbarCreatedMessage();

@@ -7,10 +7,46 @@
 
 namespace bemo {
 
+namespace {
+
+std::string TwoDigits(int64_t n) {
+    return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
+}
+
+// Month and day of a day number (days since 30 December 1899).
+std::pair<int, int> MonthDay(int64_t day) {
+    // Days since 1 March of year 0 of the proleptic Gregorian calendar.
+    const int64_t z = day - 25569 + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return {m, d};
+}
+
+} // namespace
+
+std::string PausedTip(double now, double resume) {
+    // To the minute, rounded up: the service never runs before the time shown.
+    const int64_t minute = static_cast<int64_t>(std::ceil(resume * 1440.0 - 1e-6));
+    const int64_t day = minute / 1440;
+    std::string tip = std::string(kTrayTip) + " - 暂停至 ";
+    if (day != static_cast<int64_t>(std::floor(now))) {
+        const auto [m, d] = MonthDay(day);
+        tip += std::to_string(m) + "月" + std::to_string(d) + "日 ";
+    }
+    return tip + TwoDigits(minute % 1440 / 60) + ":" + TwoDigits(minute % 60);
+}
+
 TrayService::TrayService(TdataM& data, std::string exePath, TrayFormPorts& form, TickHost& host,
-                         SystemActions& actions)
-    : data_(data), exe_(std::move(exePath)), form_(form), host_(host), actions_(actions),
-      tick_(data, exe_, host, actions) {}
+                         DialogHost& dialogs, SystemActions& actions)
+    : data_(data), exe_(std::move(exePath)), form_(form), host_(host), dialogs_(dialogs), actions_(actions),
+      tick_(data, exe_, host, actions) {
+    tick_.OnBreakDue([this] { EndDialogForBreak(); });
+}
 
 void TrayService::FormCreate() {
     // The icon of the running service.
@@ -112,7 +148,21 @@ void TrayService::Rearm() {
 void TrayService::SetTimer2Enabled(bool on) {
     if (on == timer2Enabled_) return;
     timer2Enabled_ = on;
-    form_.SetTimer2(on, kTimer2Interval);
+    if (on)
+        ArmTimer2();
+    else
+        form_.SetTimer2(false, 0);
+}
+
+void TrayService::ArmTimer2() {
+    const int64_t left = pauseEnd_ - host_.Monotonic();
+    form_.SetTimer2(true, static_cast<uint32_t>(std::clamp<int64_t>(left, 1, kTimer2Interval)));
+}
+
+int32_t TrayService::Timer2Tag() const {
+    if (!timer2Enabled_) return 0;
+    const int64_t left = pauseEnd_ - host_.Monotonic();
+    return left <= 0 ? 0 : static_cast<int32_t>(std::min<int64_t>((left + 59999) / 60000, INT32_MAX));
 }
 
 void TrayService::aaaa1Click() { host_.Start(cmdlines::About(exe_, kAboutText)); }
@@ -122,10 +172,28 @@ void TrayService::N4Click() { actions_.TimedShutdown(); }
 void TrayService::N5Click() { actions_.Hibernate(); }
 void TrayService::N6Click() { actions_.Standby(); }
 
+int32_t TrayService::RunDialogChild(const std::string& commandLine, int32_t before) {
+    data_.WriteSlot(before);
+    dialog_ = Dialog{};
+    dialog_.open = true;
+    dialogs_.RunDialog(commandLine);
+    const Dialog d = dialog_;
+    dialog_ = Dialog{};
+    return d.ended ? d.answer : data_.ReadSlot();
+}
+
+void TrayService::EndDialogForBreak() {
+    if (!dialog_.open || dialog_.ended) return;
+    // The dialog is gone before the break's window writes to the slot, and
+    // its answer (what it wrote before it ended, or what the tray wrote
+    // before it started) is taken now.
+    dialogs_.EndDialog();
+    dialog_.answer = data_.ReadSlot();
+    dialog_.ended = true;
+}
+
 int32_t TrayService::RunPasswordChild(const std::string& commandLine) {
-    data_.WriteSlot(slot::kCancelled);
-    host_.RunAndWait(commandLine);
-    return data_.ReadSlot();
+    return RunDialogChild(commandLine, slot::kCancelled);
 }
 
 void TrayService::WrongPasswordReminder(int32_t slotValue) {
@@ -142,15 +210,17 @@ void TrayService::N1Click() {
 }
 
 void TrayService::N8Click() {
-    data_.WriteSlot(slot::kNoPause);
-    host_.RunAndWait(cmdlines::Pause(exe_));
-    const int32_t v = data_.ReadSlot();
+    const int32_t v = RunDialogChild(cmdlines::Pause(exe_), slot::kNoPause);
     if (v < slot::kPauseBase) return;
     SetTimer1Enabled(false);
     SetTimer2Enabled(false);
-    timer2Tag_ = v - slot::kPauseBase;
+    // A pause of m minutes ends m + 1 minutes from now, on the clock that
+    // counts sleep: whatever sleeps, waits or dialogs come between.
+    const int64_t minutes = static_cast<int64_t>(v) - slot::kPauseBase;
+    pauseEnd_ = host_.Monotonic() + (minutes + 1) * 60000;
     SetTimer2Enabled(true);
     form_.ShowIcon(1);
+    form_.ShowTip(PausedTip(host_.Now(), host_.Now() + static_cast<double>(minutes + 1) / 1440.0));
 }
 
 void TrayService::N9Click() {
@@ -189,16 +259,32 @@ void TrayService::Timer1Timer() {
 void TrayService::ClockMoved() {
     tick_.ClockMoved();
     Rearm();
+    if (!timer2Enabled_) return;
+    // A pause that ended in a sleep ends now; one that goes on shows its
+    // end on the clock as it now reads.
+    const int64_t left = pauseEnd_ - host_.Monotonic();
+    if (left <= 0) {
+        EndPause();
+        return;
+    }
+    ArmTimer2();
+    form_.ShowTip(PausedTip(host_.Now(), host_.Now() + static_cast<double>(left) / 86400000.0));
 }
 
 void TrayService::Timer2Timer() {
-    if (timer2Tag_ > 0) {
-        --timer2Tag_;
+    if (!timer2Enabled_) return;
+    if (host_.Monotonic() < pauseEnd_) {
+        ArmTimer2();
         return;
     }
+    EndPause();
+}
+
+void TrayService::EndPause() {
     SetTimer2Enabled(false);
     SetTimer1Enabled(true);
     form_.ShowIcon(0);
+    form_.ShowTip(kTrayTip);
 }
 
 } // namespace bemo

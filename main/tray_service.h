@@ -21,6 +21,8 @@ public:
     virtual ~TrayFormPorts() = default;
     // Icon 0: the service runs; icon 1: the service is paused.
     virtual void ShowIcon(int index) = 0;
+    // The icon's tooltip (UTF-8).
+    virtual void ShowTip(std::string_view text) = 0;
     // No taskbar button (the application window gets exactly the tool-window
     // style) and a form of no size.
     virtual void HideApplication() = 0;
@@ -32,17 +34,41 @@ public:
 };
 
 
+// The dialogs the tray waits for: the password dialog, the settings dialog
+// and its pause page. While one is open the tray's timers go on, so the
+// schedule runs as if no dialog were open.
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    // Starts the child and returns when it has ended (at once when it could
+    // not be started); the tray's timers and the system's messages are
+    // served meanwhile, the menu is not.
+    virtual void RunDialog(std::string_view commandLine) = 0;
+    // Ends the child that RunDialog waits for, as if it had been closed
+    // without an answer, and returns once it has ended; nothing when none is
+    // open.
+    virtual void EndDialog() = 0;
+};
+
+// The icon's tooltip while the service runs.
+inline constexpr std::string_view kTrayTip = "定时控制";
+// The tooltip of a paused service that resumes at `resume` (date and time),
+// seen at `now`: "定时控制 - 暂停至 14:35", with the date when it is not today.
+std::string PausedTip(double now, double resume);
+
 // The about reminder's text; each \n pair is a line break in the reminder.
 inline constexpr std::string_view kAboutText = "青禾定时 1.0.0\\n\\n按时休息、定时关机的托盘小助手.\\n\\n青禾工作室 出品";
 
 class TrayService {
 public:
+    // Timer2 looks at the pause at least this often.
     static constexpr uint32_t kTimer2Interval = 60000;
     static constexpr uint32_t kLongestInterval = 0x7FFFFFFF; // what a system timer accepts
 
     // `host` starts the children (and serves the tick), `exePath` is the
     // program's own executable.
-    TrayService(TdataM& data, std::string exePath, TrayFormPorts& form, TickHost& host, SystemActions& actions);
+    TrayService(TdataM& data, std::string exePath, TrayFormPorts& form, TickHost& host, DialogHost& dialogs,
+                SystemActions& actions);
 
     void FormCreate();
     void FormShow();
@@ -59,6 +85,7 @@ public:
     void N2Click();        // 退出
 
     void Timer1Timer();
+    // Timer2: the pause ends at its moment, on a clock that counts sleep.
     void Timer2Timer();
     // The system resumed from sleep, or the clock or the time zone changed.
     void ClockMoved();
@@ -72,14 +99,20 @@ public:
     uint32_t Timer1Armed() const { return armed_; }
     static constexpr uint32_t kLongestSleep = 60000;
     bool Timer2Enabled() const { return timer2Enabled_; }
-    int32_t Timer2Tag() const { return timer2Tag_; }
+    // Whole minutes of the pause still to run, rounded up (0 when running).
+    int32_t Timer2Tag() const;
 
 private:
-    // Runs a child whose answer is a password and returns the slot after it
-    // ended. The slot reads "cancelled" unless the child answered, so a
-    // dialog that ends without answering never passes for an earlier
-    // accepted password.
+    // Runs a dialog child with `before` in the slot and returns its answer:
+    // the slot as the child left it. A dialog that ends without answering
+    // leaves `before`, so it never passes for an earlier exchange; a break
+    // that falls due meanwhile ends the dialog first and takes its answer as
+    // it stands then, before the break's window touches the slot.
+    int32_t RunDialogChild(const std::string& commandLine, int32_t before);
     int32_t RunPasswordChild(const std::string& commandLine);
+    void EndDialogForBreak();
+    void ArmTimer2();
+    void EndPause();
     void WrongPasswordReminder(int32_t slotValue);
     void LoadActiveSchedule();
 
@@ -106,6 +139,7 @@ private:
     std::string exe_;
     TrayFormPorts& form_;
     TickHost& host_;
+    DialogHost& dialogs_;
     SystemActions& actions_;
     SchedulerTick tick_;
     uint32_t timer1Interval_ = 0;
@@ -113,7 +147,12 @@ private:
     uint32_t armed_ = 0;
     int64_t gridOrigin_ = 0; // monotonic milliseconds
     bool timer2Enabled_ = false;
-    int32_t timer2Tag_ = 0;
+    int64_t pauseEnd_ = 0; // monotonic milliseconds
+    struct Dialog {
+        bool open = false;
+        bool ended = false; // ended for a break; `answer` holds its answer
+        int32_t answer = 0;
+    } dialog_;
 };
 
 } // namespace bemo

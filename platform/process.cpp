@@ -86,7 +86,8 @@ namespace {
 
 // Waits for `object` (or, with none, for the time) and answers every
 // message sent to the thread meanwhile; nothing posted is taken.
-void WaitAnsweringSentMessages(HANDLE object, DWORD milliseconds) {
+void WaitAnsweringSentMessages(HANDLE object, DWORD milliseconds, bool (*done)(void*) = nullptr,
+                               void* context = nullptr) {
     const DWORD count = object ? 1 : 0;
     const ULONGLONG end = milliseconds == INFINITE ? 0 : GetTickCount64() + milliseconds;
     for (;;) {
@@ -100,14 +101,17 @@ void WaitAnsweringSentMessages(HANDLE object, DWORD milliseconds) {
         if (r != WAIT_OBJECT_0 + count) return; // the object, the time, or a failure
         MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        if (done && done(context)) return;
     }
 }
 
 } // namespace
 
-void SleepAnsweringSentMessages(uint32_t milliseconds) { WaitAnsweringSentMessages(nullptr, milliseconds); }
+void SleepAnsweringSentMessages(uint32_t milliseconds, bool (*done)(void*), void* context) {
+    WaitAnsweringSentMessages(nullptr, milliseconds, done, context);
+}
 
-bool RunAndWait(std::string_view commandLine) {
+KernelHandle StartWaitedChild(std::string_view commandLine) {
     std::wstring line = Widen(commandLine);
     STARTUPINFOW si{};
     si.cb = sizeof si;
@@ -118,10 +122,40 @@ bool RunAndWait(std::string_view commandLine) {
     (void)AllowSetForegroundWindow(ASFW_ANY);
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE,
                         CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &si, &pi))
-        return false;
-    const KernelHandle process(pi.hProcess), thread(pi.hThread);
+        return KernelHandle();
+    const KernelHandle thread(pi.hThread);
+    return KernelHandle(pi.hProcess);
+}
+
+bool RunAndWait(std::string_view commandLine) {
+    const KernelHandle process = StartWaitedChild(commandLine);
+    if (!process) return false;
     WaitAnsweringSentMessages(process.Get(), INFINITE);
     return true;
+}
+
+void WaitDispatchingMessages(HANDLE object) {
+    for (;;) {
+        const DWORD r = MsgWaitForMultipleObjectsEx(1, &object, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (r != WAIT_OBJECT_0 + 1) return; // the object, or a failure
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+int64_t SuspendedMs() {
+    // The tick count runs on while the machine sleeps, the unbiased
+    // interrupt time (100 ns units) does not.
+    ULONGLONG awake = 0;
+    if (!QueryUnbiasedInterruptTime(&awake)) return 0;
+    return static_cast<int64_t>(GetTickCount64()) - static_cast<int64_t>(awake / 10000);
 }
 
 bool StartDetached(std::string_view commandLine) {

@@ -55,8 +55,19 @@ std::string ProcessCommandLine();
 // programs send to its windows (a broadcast never hangs on it); posted
 // messages, timers and input wait in the queue.
 bool RunAndWait(std::string_view commandLine);
-// Sleep that answers sent messages in the same way.
-void SleepAnsweringSentMessages(uint32_t milliseconds);
+// Sleep that answers sent messages in the same way; with `done`, it ends
+// as soon as `done` says so after a sent message was answered.
+void SleepAnsweringSentMessages(uint32_t milliseconds, bool (*done)(void*) = nullptr, void* context = nullptr);
+
+// Starts a child as RunAndWait does and hands back its process; empty when
+// it could not be started.
+KernelHandle StartWaitedChild(std::string_view commandLine);
+// Waits for `object` while the thread's messages, posted ones included, are
+// dispatched as the message loop would (timers, input, sent messages). A
+// WM_QUIT met on the way is posted again for the loop and ends the wait.
+void WaitDispatchingMessages(HANDLE object);
+// Milliseconds the machine has spent asleep or hibernated since it started.
+int64_t SuspendedMs();
 // Starts a child shown normally and does not wait (the reminders).
 bool StartDetached(std::string_view commandLine);
 

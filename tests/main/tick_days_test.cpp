@@ -317,6 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ScheduleOverDays, ::testing::Values(1u, 2u, 3u))
 
 class TrayMachine final : public bemo::TrayFormPorts,
                           public bemo::TickHost,
+                          public bemo::DialogHost,
                           public bemo::SystemActions,
                           public bemo::Clock {
 public:
@@ -327,7 +328,7 @@ public:
         env.file = &file_;
         env.clock = this;
         data = std::make_unique<bemo::TdataM>(env);
-        tray = std::make_unique<bemo::TrayService>(*data, kExe, *this, *this, *this);
+        tray = std::make_unique<bemo::TrayService>(*data, kExe, *this, *this, *this, *this);
         real_ = 7 * kMsPerDay;
         offset_ = startWall - real_;
         tray->FormCreate();
@@ -379,6 +380,7 @@ public:
 
     // TrayFormPorts
     void ShowIcon(int) override {}
+    void ShowTip(std::string_view) override {}
     void HideApplication() override {}
     void SetTimer1(bool running, uint32_t ms) override { Set(timer1_, running, sleeping_ ? ms : Period()); }
     void SetTimer2(bool running, uint32_t ms) override { Set(timer2_, running, ms); }
@@ -397,11 +399,19 @@ public:
             Log("rest " + cl.Arg(2));
             real_ += std::stoll(cl.Arg(2)) * kMinute;
             slot_.value = 1;
-        } else {
-            Log("alset " + cl.Arg(2));
-            real_ += 20000;
-            slot_.value = answer_;
         }
+    }
+    // The dialog stays open for 20 s while the timers run on, and answers
+    // unless a break ended it.
+    void RunDialog(std::string_view line) override {
+        Log("alset " + bemo::CommandLine(kExe, line).Arg(2));
+        dialogEnded_ = false;
+        RunUntilWall(Wall() + 20000);
+        if (!dialogEnded_) slot_.value = answer_;
+    }
+    void EndDialog() override {
+        Log("dialog ended");
+        dialogEnded_ = true;
     }
     void Sleep(int ms) override { real_ += ms; }
 
@@ -418,6 +428,7 @@ public:
     void ShowDesktop() override { Log("desktop"); }
 
     std::vector<std::string> log;
+    bool dialogEnded_ = false;
     int64_t wakes = 0;
     int64_t wakesAt2 = 0; // in the hour from 02:00, when no window is open
     int64_t armsAt2 = 0;  // timer set in that hour

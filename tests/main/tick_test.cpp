@@ -114,8 +114,14 @@ public:
     void RunAndWait(std::string_view line) override {
         bemo::CommandLine cl(kExe, line);
         EXPECT_EQ(cl.Arg(1), "rest");
-        Record("rest " + cl.Arg(3), line);
-        Pass(restMs);
+        // A break that came back names the seconds it has left.
+        Record("rest " + cl.Arg(3) + (cl.Count() >= 6 ? " " + cl.Arg(6) : ""), line);
+        if (!restDurations.empty()) {
+            Pass(restDurations.front());
+            restDurations.pop_front();
+        } else {
+            Pass(restMs);
+        }
         if (!restResults.empty()) {
             if (restResults.front() != kWritesNothing) slot.value = restResults.front();
             restResults.pop_front();
@@ -125,6 +131,22 @@ public:
     }
     void Sleep(int ms) override {
         Record("sleep " + std::to_string(ms));
+        Pass(ms);
+    }
+    // The machine sleeps for the next of `suspends` (0: it does not).
+    bool WaitForSuspend(int ms) override {
+        Record("wait suspend");
+        const int64_t asleep = suspends.empty() ? 0 : suspends.front();
+        if (!suspends.empty()) suspends.pop_front();
+        if (asleep == 0) {
+            Pass(ms);
+            return false;
+        }
+        Pass(asleep);
+        return true;
+    }
+    void WaitForSessionEnd(int ms) override {
+        Record("wait session end");
         Pass(ms);
     }
 
@@ -150,6 +172,8 @@ public:
     int64_t real = 0;  // the monotonic clock
     int64_t restMs = 10 * 60000;
     std::deque<int32_t> restResults; // slot values the rest windows leave; 1 when empty
+    std::deque<int64_t> restDurations; // how long each window stays; restMs when empty
+    std::deque<int64_t> suspends;      // each hibernate call's sleep
     int64_t ticks = 0;
     std::vector<Event> events;
     FakeSlot slot;
@@ -312,9 +336,10 @@ TEST(SchedulerTick, RestEntries) {
          {"10:00:00 rest r", "10:01:00 sleep 8000", "10:01:08 rest r", "10:02:08 sleep 8000", "10:02:16 rest r",
           "10:03:16 sleep 8000", "10:03:24 rest r", "10:04:24 sleep 8000", "10:04:32 rest r",
           "10:05:32 sleep 8000"}},
-        {"hibernate chosen", 0, 0, Hms(10, 0), 1, {11}, Hms(10, 5), {"10:00:00 rest r", "10:01:00 hibernate"}},
+        {"hibernate chosen", 0, 0, Hms(10, 0), 1, {11}, Hms(10, 5), {"10:00:00 rest r", "10:01:00 hibernate", "10:01:00 wait suspend"}},
         {"shut down chosen after a restart", 0, 0, Hms(10, 0), 1, {2, 12}, Hms(10, 5),
-         {"10:00:00 rest r", "10:01:00 sleep 8000", "10:01:08 rest r", "10:02:08 shutdown now"}},
+         {"10:00:00 rest r", "10:01:00 sleep 8000", "10:01:08 rest r", "10:02:08 shutdown now",
+          "10:02:08 wait session end"}},
         {"any value above 10 ends the loop", 0, 0, Hms(10, 0), 1, {13}, Hms(10, 5), {"10:00:00 rest r"}},
         {"no wait and no lead: rest after rest while the window is open", 0, 0, Hms(10, 2, 30), 1, {}, Hms(10, 5),
          {"10:00:00 rest r", "10:01:00 rest r", "10:02:00 rest r"}},
@@ -333,6 +358,59 @@ TEST(SchedulerTick, RestEntries) {
         sim.Add(bemo::AM_REMIND, Hms(10, 0), c.dtm2, c.ibrmts, 1, c.iwrmts, "r");
         sim.RunUntil(c.to);
         EXPECT_EQ(sim.Log(), c.log);
+    }
+}
+
+// 休眠 and 关机 chosen in a break carry out their action, but the break's end
+// stays where it was: when the machine still runs once the action should
+// have taken it down, the window comes back for the seconds left (time
+// asleep counting as rest). Comebacks are not starts: only a killed window
+// is started again with the whole break, five starts in all.
+TEST(SchedulerTick, ABreakEndsEarlyOnlyByItsPassword) {
+    struct Case {
+        const char* name;
+        std::deque<int32_t> results;
+        std::deque<int64_t> durations;
+        std::deque<int64_t> suspends;
+        Lines log;
+    };
+    const Case cases[] = {
+        {"关机 that does not shut down: back after a minute for what is left", {12, 1}, {Hms(0, 1), Hms(0, 3)}, {},
+         {"10:00:00 rest r", "10:01:00 shutdown now", "10:01:00 wait session end", "10:02:00 rest r 180"}},
+        {"休眠 where the machine cannot hibernate: back after a few seconds", {11, 1}, {Hms(0, 1), Hms(0, 3, 55)}, {},
+         {"10:00:00 rest r", "10:01:00 hibernate", "10:01:00 wait suspend", "10:01:05 rest r 235"}},
+        {"a hibernation that outlasts the break ends it", {11}, {Hms(0, 1)}, {Hms(0, 10)},
+         {"10:00:00 rest r", "10:01:00 hibernate", "10:01:00 wait suspend"}},
+        {"a short sleep counts as rest, the rest comes back", {11, 1}, {Hms(0, 1), Hms(0, 2)}, {Hms(0, 2)},
+         {"10:00:00 rest r", "10:01:00 hibernate", "10:01:00 wait suspend", "10:03:00 rest r 120"}},
+        {"休眠 again and again: never ends the break, never counts as a start",
+         {11, 11, 11, 11, 11, 11, 1},
+         {1000, 1000, 1000, 1000, 1000, 1000, Hms(0, 5)},
+         {},
+         {"10:00:00 rest r", "10:00:01 hibernate", "10:00:01 wait suspend", "10:00:06 rest r 294",
+          "10:00:07 hibernate", "10:00:07 wait suspend", "10:00:12 rest r 288", "10:00:13 hibernate",
+          "10:00:13 wait suspend", "10:00:18 rest r 282", "10:00:19 hibernate", "10:00:19 wait suspend",
+          "10:00:24 rest r 276", "10:00:25 hibernate", "10:00:25 wait suspend", "10:00:30 rest r 270",
+          "10:00:31 hibernate", "10:00:31 wait suspend", "10:00:36 rest r 264"}},
+        {"关机 late in the break: nothing left after the wait", {12}, {Hms(0, 4, 30)}, {},
+         {"10:00:00 rest r", "10:04:30 shutdown now", "10:04:30 wait session end"}},
+        {"a comeback killed starts the whole break again", {12, 2, 1}, {Hms(0, 1), 5000, Hms(0, 5)}, {},
+         {"10:00:00 rest r", "10:01:00 shutdown now", "10:01:00 wait session end", "10:02:00 rest r 180",
+          "10:02:05 sleep 8000", "10:02:13 rest r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim sim(Hms(10, 0));
+        sim.restResults = c.results;
+        sim.restDurations = c.durations;
+        sim.suspends = c.suspends;
+        sim.Add(bemo::AM_REMIND, Hms(10, 0), Hms(10, 0), 0, 5, 0, "r");
+        sim.RunUntil(Hms(10, 30));
+        EXPECT_EQ(sim.Log(), c.log);
+        EXPECT_TRUE(sim.restResults.empty());
+        for (const Event& e : sim.events)
+            if (e.what == "rest r 180")
+                EXPECT_EQ(e.line, "\"C:\\Program Files\\青禾\\bemo.exe\" rest 5 \"r\" \"0\" \"D:\\music\\end.mp3\" 180");
     }
 }
 
