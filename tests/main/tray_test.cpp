@@ -17,6 +17,7 @@
 #include "support/process_helpers.h"
 #include "support/settings_files.h"
 #include "support/tray.h"
+#include "windows/rest.h"
 
 using namespace std::chrono_literals;
 using namespace bemo::test;
@@ -33,6 +34,27 @@ bool NearMidnight() { return !FitsToday(600); }
 // Seconds of the tray's clock from a start to a finish that it saw.
 double TraySecondsBetween(const Tray& tray, const FILETIME& from, const FILETIME& to) {
     return tray.SecondsAt(to) - tray.SecondsAt(from);
+}
+
+// The number the rest window's countdown shows, or -1.
+int Countdown(HWND rest) {
+    HWND label = GetDlgItem(GetDlgItem(rest, bemo::rest_ids::kImage1), bemo::rest_ids::kLabtm);
+    const std::wstring text = WindowText(label);
+    if (text.empty() || text.find_first_not_of(L"0123456789") != std::wstring::npos) return -1;
+    return std::stoi(text);
+}
+
+// Ends a break with the password, as the user does: a double-click on the
+// hot spot of the logo, the password, 确认.
+void EndBreakWithPassword(HWND rest, const std::wstring& password) {
+    using namespace bemo::rest_ids;
+    HWND hotSpot = GetDlgItem(GetDlgItem(rest, kImage1), kLabquit);
+    HWND panel = GetDlgItem(rest, kPanpwd);
+    PostMessageW(hotSpot, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(hotSpot, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(panel) != FALSE; }, 5s)) << "no password panel";
+    SendMessageW(GetDlgItem(panel, kPassword), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(password.c_str()));
+    PostMessageW(GetDlgItem(panel, kOKBtn), BM_CLICK, 0, 0);
 }
 
 } // namespace
@@ -302,6 +324,79 @@ TEST(TrayService, AnswersSentMessagesWhileItWaitsForARestWindow) {
     EXPECT_TRUE(IsWindow(tray.Form()));
     tray.Proc().Kill();
     KillPid(rest.pid);
+}
+
+// A dialog left open holds nothing off: the exit password dialog is open,
+// moved aside, when a break falls due; the break comes at its time and the
+// dialog is ended as cancelled (the tray goes on, and its exit asks again).
+TEST(TrayService, ADialogLeftOpenDoesNotHoldOffABreak) {
+    if (NearMidnight()) GTEST_SKIP() << "the schedule would cross midnight";
+    ChildSweeper sweeper;
+    TraySandbox box;
+    const int due = SecondsOfDay() + 40;
+    box.WriteFile(L"bemo.ini", SettingsText("abc", EntryText(1, "AM_Remind", TimeOfDayText(due),
+                                                             TimeOfDayText(due + 600), 0, "irmts=1\r\niwrmts=60\r\n")));
+    Tray tray(box, kTimeScale);
+    ASSERT_TRUE(tray.Form());
+    tray.Command(bemo::tray::kExit);
+    const TopWindow dlg = WaitForeignWindow(L"TPasswordDlg", tray.Pid(), 15s);
+    ASSERT_TRUE(dlg);
+    ASSERT_LT(tray.SecondOfDay(), due) << "the dialog came after the break was due";
+    Process dialog = Process::Attach(dlg.pid);
+    SetWindowPos(dlg.hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    const TopWindow rest = WaitForeignWindow(L"Tfm_rest", tray.Pid(), tray.Real(60));
+    ASSERT_TRUE(rest) << "the open dialog held the break off";
+    const Process restProcess = Process::Attach(rest.pid);
+    EXPECT_NEAR(tray.SecondOfDayAt(restProcess.CreationTime()), due, 2.0);
+    EXPECT_TRUE(dialog.WaitExit(5s)) << "the dialog is still open under the break";
+    EXPECT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 10s)) << "the break's window did not take the slot";
+
+    EndBreakWithPassword(rest.hwnd, L"abc");
+    ASSERT_TRUE(Process::Attach(rest.pid).WaitExit(10s)) << "the break did not end";
+    EXPECT_TRUE(tray.Proc().Running()) << "the ended dialog passed for an accepted password";
+    tray.Command(bemo::tray::kExit);
+    AnswerPassword(tray, L"abc");
+    EXPECT_TRUE(tray.Proc().WaitExit(10s)) << "the tray did not take its exit command after the break";
+    EXPECT_EQ(box.ShutdownLog(), "");
+}
+
+// 关机 chosen in a break that does not shut the machine down (here the
+// shutdown tool only records its command line): the break's end stays, and
+// a minute later the rest window is back for the time that is left.
+TEST(TrayService, ABreakComesBackWhenItsShutdownDoesNotHappen) {
+    if (NearMidnight()) GTEST_SKIP() << "the schedule would cross midnight";
+    ChildSweeper sweeper;
+    TraySandbox box;
+    box.WriteFile(L"bemo.ini", SettingsText("abc", EntryText(1, "AM_Remind", TimeFromNow(3), TimeFromNow(600), 0,
+                                                             "irmts=1\r\niwrmts=60\r\n")));
+    Tray tray(box, kTimeScale);
+    const TopWindow first = WaitForeignWindow(L"Tfm_rest", tray.Pid(), tray.Real(30));
+    ASSERT_TRUE(first) << "no rest window";
+    const Process firstProcess = Process::Attach(first.pid);
+    const FILETIME firstCreated = firstProcess.CreationTime();
+    ASSERT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 10s));
+    Sleep(2000);
+    PostMessageW(first.hwnd, WM_COMMAND, MAKEWPARAM(bemo::rest_ids::kN2, 0), 0);
+    ASSERT_TRUE(firstProcess.WaitExit(10s));
+    EXPECT_TRUE(WaitUntil([&] { return box.ShutdownLog() == "shutdown  -s -f\n"; }, 10s)) << box.ShutdownLog();
+
+    // Back after a minute of the tray's clock, not at once.
+    EXPECT_FALSE(WaitForeignWindow(L"Tfm_rest", tray.Pid(), tray.Real(50)));
+    const TopWindow back = WaitForeignWindow(L"Tfm_rest", tray.Pid(), tray.Real(30));
+    ASSERT_TRUE(back) << "the break did not come back";
+    // The countdown counts to the break's first end: a minute after the
+    // first window was created (the label shows whole ticks of 10 s).
+    FILETIME now{};
+    int shown = -1;
+    ASSERT_TRUE(WaitUntil([&] { return (shown = Countdown(back.hwnd)) >= 0; }, 5s)) << "no countdown";
+    GetSystemTimeAsFileTime(&now);
+    const double left = 60.0 - SecondsBetween(firstCreated, now);
+    EXPECT_GE(shown, left - 1.0);
+    EXPECT_LE(shown, left + 10.0);
+    EXPECT_TRUE(tray.Proc().Running());
+    tray.Proc().Kill();
+    KillPid(back.pid);
 }
 
 // Windows suspends, restarts and logs off only a process whose token has
