@@ -56,6 +56,27 @@ void WinTickHost::RunDialog(std::string_view commandLine) {
     dialog_.Reset();
 }
 
+void WinTickHost::ShowDialog() const {
+    if (!dialog_) return;
+    struct Search {
+        DWORD pid;
+        HWND found;
+    } search{GetProcessId(dialog_.Get()), nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid != s->pid || !IsWindowVisible(w) || !IsWindowEnabled(w)) return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return;
+    if (IsIconic(search.found)) ShowWindow(search.found, SW_RESTORE);
+    SetForegroundWindow(search.found);
+}
+
 void WinTickHost::EndDialog() {
     if (!dialog_) return;
     // A dialog that has answered and ended keeps its answer; one still

@@ -33,6 +33,9 @@ public:
 
     bool Waiting() const { return waits_ > 0; }
     bool InDialog() const { return dialog_.Get() != nullptr; }
+    // Brings the open dialog's window to the front (the user clicked the
+    // tray's icon while it was open, perhaps hidden behind other windows).
+    void ShowDialog() const;
 
     // What the window hears of the system: a suspend (PBT_APMSUSPEND) or a
     // resume, and the answer to WM_ENDSESSION.

@@ -179,7 +179,13 @@ LRESULT Tfm_main::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     // it waits for a dialog its timers run (the schedule goes on), but the
     // menu stays closed until the dialog has ended.
     if (host_.Waiting() && (msg == WM_APP_TRAYICON || msg == WM_COMMAND || msg == WM_TIMER)) return 0;
-    if (host_.InDialog() && (msg == WM_APP_TRAYICON || msg == WM_COMMAND)) return 0;
+    if (host_.InDialog() && (msg == WM_APP_TRAYICON || msg == WM_COMMAND)) {
+        // A click on the icon shows the dialog the tray waits for.
+        if (msg == WM_APP_TRAYICON && (LOWORD(lp) == NIN_SELECT || LOWORD(lp) == NIN_KEYSELECT ||
+                                       LOWORD(lp) == WM_CONTEXTMENU))
+            host_.ShowDialog();
+        return 0;
+    }
     switch (msg) {
     case WM_APP_TRAYICON:
         switch (LOWORD(lp)) {
