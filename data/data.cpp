@@ -161,6 +161,7 @@ bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
         e->srmpic = text(i, "srmpic").value_or("0");
         e->srunprg = text(i, "srunprg").value_or(std::string());
         e->bstop = bstop;
+        e->weekdays = ParseWeekdays(text(i, "weekdays"));
 
         // Window starts lie on the millisecond grid of the tick's clock, so a
         // tick at the start time counts as inside the window.
@@ -212,7 +213,7 @@ Outcome TdataM::SaveEntries() {
                 return Outcome::Failure("第 " + number + " 项定时的文字太长（最多 2047 字节），未保存。");
         }
         IniDocument::KeyValues keys;
-        keys.reserve(10);
+        keys.reserve(11);
         keys.emplace_back("mode", toFile(modecodes[e->mode < kModeCount ? e->mode : 0]));
         keys.emplace_back("bstop", std::to_string(e->bstop));
         keys.emplace_back("dtm1", FormatTimeOfDay(e->dtm1));
@@ -225,6 +226,8 @@ Outcome TdataM::SaveEntries() {
         keys.emplace_back("sremind", toFile(e->sremind));
         keys.emplace_back("srmpic", toFile(e->srmpic));
         keys.emplace_back("srunprg", toFile(e->srunprg));
+        // An entry of every day is saved as it always was.
+        if (e->weekdays != kEveryDay) keys.emplace_back("weekdays", FormatWeekdays(e->weekdays));
         doc.AppendSection(kEntryWritePrefix + number, keys);
     }
     // Every section must stay in the list of names that the load reads.

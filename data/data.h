@@ -46,6 +46,9 @@ struct TalRec {
     std::string srmpic;
     std::string srunprg;
     int32_t bstop = 0;
+    // The days of the week the entry acts on (kEveryDay, ...): the day of
+    // an event is the calendar day of its time `dtm1`.
+    uint8_t weekdays = kEveryDay;
     // When the announced event is due: the moment of its reminder plus the
     // lead time. Meaningful while `iticks` counts.
     double dtmdue = 0;

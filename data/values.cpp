@@ -197,4 +197,24 @@ std::string UpperAscii(std::string_view text) {
     return out;
 }
 
+uint8_t ParseWeekdays(const std::optional<std::string>& value) {
+    if (!value || value->size() != 7) return kEveryDay;
+    uint8_t days = 0;
+    for (size_t i = 0; i < 7; ++i) {
+        const char c = (*value)[i];
+        if (c != '0' && c != '1') return kEveryDay;
+        if (c == '1') days |= static_cast<uint8_t>(1u << i);
+    }
+    return days;
+}
+
+std::string FormatWeekdays(uint8_t days) {
+    std::string s(7, '0');
+    for (size_t i = 0; i < 7; ++i)
+        if (days >> i & 1) s[i] = '1';
+    return s;
+}
+
+int WeekdayOf(int64_t day) { return static_cast<int>(((day + 5) % 7 + 7) % 7); }
+
 } // namespace bemo

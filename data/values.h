@@ -53,4 +53,19 @@ std::string ExpandLineBreaks(std::string_view text);
 // The number of characters of a UTF-8 text.
 size_t Utf8Length(std::string_view utf8);
 
+// The days of the week an entry acts on: bit 0 Monday ... bit 6 Sunday.
+inline constexpr uint8_t kEveryDay = 0x7F;
+inline constexpr uint8_t kWorkDays = 0x1F; // Monday to Friday
+inline constexpr uint8_t kWeekend = 0x60;  // Saturday and Sunday
+// The settings file's form: seven characters 1 (on) or 0 (off), Monday
+// first. Anything else (absent, empty, another length, another character)
+// is every day.
+uint8_t ParseWeekdays(const std::optional<std::string>& value);
+std::string FormatWeekdays(uint8_t days);
+// The day of the week of a day number (days since 30 December 1899, a
+// Saturday): 0 Monday ... 6 Sunday.
+int WeekdayOf(int64_t day);
+// Whether `days` holds the day of the week of the day number `day`.
+inline bool OnWeekday(uint8_t days, int64_t day) { return (days >> WeekdayOf(day) & 1) != 0; }
+
 } // namespace bemo

@@ -62,13 +62,14 @@ double SchedulerTick::NextMoment(double now) const {
         TalRec current = e;
         if (current.movedDay >= 0 && date > current.movedDay) current.dtmnext = ConfiguredStart(e);
         const std::optional<int64_t> day = WindowDay(current, now);
-        if (day && *day > e.restedDay) return now;
+        if (day && *day > e.restedDay && OnWeekday(e.weekdays, *day)) return now;
         // Where today's window opens, and where tomorrow's does (this
-        // evening when its lead begins before midnight).
+        // evening when its lead begins before midnight), on the entry's days.
         const double today = static_cast<double>(date) + current.dtmnext;
-        if (today > now && date > e.restedDay) next = std::min(next, today);
+        if (today > now && date > e.restedDay && OnWeekday(e.weekdays, date)) next = std::min(next, today);
         const double tomorrow = static_cast<double>(date + 1) + ConfiguredStart(e);
-        if (tomorrow > now && date + 1 > e.restedDay) next = std::min(next, tomorrow);
+        if (tomorrow > now && date + 1 > e.restedDay && OnWeekday(e.weekdays, date + 1))
+            next = std::min(next, tomorrow);
     }
     return next;
 }
@@ -134,7 +135,9 @@ bool SchedulerTick::Active(TalRec& e, double tickNow) {
         e.iticks = 0;
     }
     const std::optional<int64_t> day = WindowDay(e, tickNow);
-    if (!day || *day <= e.restedDay) return false;
+    // The window's day is the day of its event: an evening lead belongs to
+    // the next day, which must be one of the entry's days.
+    if (!day || *day <= e.restedDay || !OnWeekday(e.weekdays, *day)) return false;
     // A clock set back into a window whose event ran already.
     return !(e.dtmlast != 0 && tickNow < e.dtmlast && *day == DateOf(e.dtmlast));
 }

@@ -332,6 +332,59 @@ TEST(SaveEntriesTest, ReplacesEntrySectionsAndKeepsTheRest) {
                                   "C:\\Program Files\\a.exe", 0});
 }
 
+// The days of the week: seven characters 1 or 0, Monday first; anything
+// else reads as every day, and an entry of every day is saved without the
+// key, byte for byte as before it existed.
+TEST(WeekdaysTest, LoadAndSaveRules) {
+    struct Case {
+        const char* line; // the key's line in the entry's section, or none
+        uint8_t days;
+        const char* saved; // the line the save writes, or none
+    };
+    const Case cases[] = {
+        {nullptr, kEveryDay, nullptr},
+        {"weekdays=", kEveryDay, nullptr},
+        {"weekdays=111110", kEveryDay, nullptr},        // short
+        {"weekdays=11111000", kEveryDay, nullptr},      // long
+        {"weekdays=11111o0", kEveryDay, nullptr},       // another character
+        {"weekdays=1111100;", kEveryDay, nullptr},      // a comment is part of the value
+        {"weekdays=\"1111100\"", kWorkDays, "weekdays=1111100"}, // quotes as the profile functions drop them
+        {"weekdays = 0000011 ", kWeekend, "weekdays=0000011"},
+        {"WEEKDAYS=1010100", 0x15, "weekdays=1010100"},
+        {"weekdays=1111111", kEveryDay, nullptr},       // every day written as absent
+        {"weekdays=0000000", 0, "weekdays=0000000"},    // no day at all
+        {"weekdays=0000001", 0x40, "weekdays=0000001"},
+        {"weekdays=1000000", 0x01, "weekdays=1000000"},
+    };
+    const std::string head = "[OPT]\r\nedpwd=OT00MVo=\r\ntimerval=1\r\n[ALSET_1]\r\nmode=AM_POWEROFF\r\nbstop=0\r\n"
+                             "dtm1=21:30:00\r\ndtm2=21:40:00\r\nibrmts=5\r\nsremind=\r\nsrmpic=0\r\nsrunprg=\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "(none)");
+        Bench b;
+        b.file.content = head + (c.line ? std::string(c.line) + "\r\n" : "");
+        TdataM data(b.Env());
+        ASSERT_TRUE(data.LoadSettings(true, false));
+        ASSERT_EQ(data.alList.size(), 1u);
+        EXPECT_EQ(data.alList[0]->weekdays, c.days);
+        ASSERT_TRUE(data.SaveEntries());
+        EXPECT_EQ(*b.file.content, head + (c.saved ? std::string(c.saved) + "\r\n" : ""));
+        // And back again.
+        TdataM back(b.Env());
+        ASSERT_TRUE(back.LoadSettings(true, false));
+        EXPECT_EQ(back.alList[0]->weekdays, c.days);
+    }
+    // Every pattern of days makes the round trip.
+    for (unsigned days = 0; days <= kEveryDay; ++days) {
+        EXPECT_EQ(ParseWeekdays(FormatWeekdays(static_cast<uint8_t>(days))), days);
+    }
+    // 30 December 1899 was a Saturday, 1 January 1900 a Monday, 13 December
+    // 2026 a Sunday.
+    EXPECT_EQ(WeekdayOf(0), 5);
+    EXPECT_EQ(WeekdayOf(2), 0);
+    EXPECT_EQ(WeekdayOf(46369), 6);
+    EXPECT_EQ(WeekdayOf(-1), 4);
+}
+
 TEST(SaveEntriesTest, DeletingTheMiddleEntryRenumbers) {
     Bench b;
     b.file.content = "[OPT]\r\nedpwd=x\r\n";

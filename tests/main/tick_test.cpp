@@ -7,10 +7,12 @@
 #include <climits>
 #include <cstdio>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "data/data.h"
+#include "data/values.h"
 #include "launcher/cmdline.h"
 #include "main/tick.h"
 #include "support/fakes.h"
@@ -44,6 +46,7 @@ struct Event {
     std::string when; // Stamp of the clock at the call
     std::string what;
     std::string line; // the child's command line, if any
+    int64_t at = 0;   // the clock at the call
 };
 
 // Clock, child launcher and system actions in one: every call is logged
@@ -182,7 +185,7 @@ public:
 
 private:
     void Record(std::string what, std::string_view line = {}) {
-        events.push_back({Stamp(clock), std::move(what), std::string(line)});
+        events.push_back({Stamp(clock), std::move(what), std::string(line), clock});
     }
 };
 
@@ -412,6 +415,83 @@ TEST(SchedulerTick, ABreakEndsEarlyOnlyByItsPassword) {
             if (e.what == "rest r 180")
                 EXPECT_EQ(e.line, "\"C:\\Program Files\\青禾\\bemo.exe\" rest 5 \"r\" \"0\" \"D:\\music\\end.mp3\" 180");
     }
+}
+
+// Entries by day of the week over two weeks, each alone: an entry of some
+// days does exactly what the same entry of every day does on those days,
+// and nothing on the others. The day of an event is the calendar day of its
+// time: a reminder the evening before belongs to the next day's event, a
+// break that began before midnight to the day it began.
+TEST(SchedulerTick, EntriesActOnTheirDaysOnly) {
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        int64_t dtm1, dtm2;
+        int ibrmts, irmts, iwrmts;
+        uint8_t days; // bit 0 Monday ... bit 6 Sunday
+    };
+    const Case cases[] = {
+        {"shut down on school nights (一二三四日)", bemo::AM_POWEROFF, Hms(21, 30), Hms(21, 40), 10, 0, 0, 0x4F},
+        {"later on Friday and Saturday", bemo::AM_POWEROFF, Hms(23, 0), Hms(23, 10), 10, 0, 0, 0x30},
+        {"breaks every hour on work days", bemo::AM_REMIND, Hms(9, 0), Hms(12, 0), 5, 10, 60, 0x1F},
+        {"a lead across midnight, Saturday only", bemo::AM_DORMANCY, Hms(0, 10), Hms(0, 20), 20, 0, 0, 0x20},
+        {"breaks to the end of the day at weekends", bemo::AM_REMIND, Hms(20, 0), Hms(23, 59, 59), 5, 40, 75, 0x60},
+        {"one day: Wednesday", bemo::AM_RUNPRG, Hms(12, 0), Hms(12, 5), 0, 0, 0, 0x04},
+        {"no day at all", bemo::AM_LOGOUT, Hms(12, 0), Hms(12, 5), 5, 0, 0, 0x00},
+    };
+    // Two weeks from a Wednesday: every day of the week twice.
+    ASSERT_EQ(bemo::WeekdayOf(kDay0), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = [&](uint8_t days) {
+            Sim sim(0);
+            sim.restMs = c.irmts * 60000LL;
+            sim.Add(c.mode, c.dtm1, c.dtm2, c.ibrmts, c.irmts, c.iwrmts, "x").weekdays = days;
+            sim.RunUntil(0, 14);
+            return sim.events;
+        };
+        const std::vector<Event> everyDay = run(bemo::kEveryDay);
+        const std::vector<Event> onDays = run(c.days);
+        // What the days allow: the every-day run's events of the on-days.
+        Lines want, got;
+        std::set<int64_t> daysSeen;
+        for (const Event& e : everyDay) {
+            const int64_t eventAt = e.at + (e.what == "remind" ? c.ibrmts * 60000LL : 0);
+            const int64_t day = eventAt / kMsPerDay;
+            if (bemo::OnWeekday(c.days, day)) {
+                want.push_back(e.when + " " + e.what);
+                daysSeen.insert(day);
+            }
+        }
+        for (const Event& e : onDays) got.push_back(e.when + " " + e.what);
+        EXPECT_EQ(got, want);
+        // Every on-day of the two weeks had its event.
+        int onDayCount = 0;
+        for (int64_t d = kDay0; d < kDay0 + 14; ++d) onDayCount += bemo::OnWeekday(c.days, d);
+        EXPECT_EQ(static_cast<int>(daysSeen.size()), onDayCount);
+    }
+}
+
+// An off day costs no more wake-ups than a day without entries: the next
+// moment the tray must look is midnight, unless the next day's window opens
+// this evening.
+TEST(SchedulerTick, AnOffDayWaitsForMidnight) {
+    Sim sim(0);
+    sim.Add(bemo::AM_REMIND, Hms(9, 0), Hms(12, 0), 5, 10, 60, "x").weekdays = bemo::kWorkDays;
+    sim.Add(bemo::AM_DORMANCY, Hms(0, 10), Hms(0, 20), 20, 0, 0).weekdays = 0x40; // Sunday, reminded Saturday 23:50
+    // Day 3 is a Saturday, day 4 a Sunday.
+    for (int64_t minute = 0; minute < 2 * 1440; ++minute) {
+        const int64_t day = kDay0 + 3 + minute / 1440;
+        const double now = static_cast<double>(day) + Tod(minute % 1440 * 60000);
+        double want = static_cast<double>(day + 1);
+        if (day == kDay0 + 3 && minute % 1440 < 23 * 60 + 50) want = static_cast<double>(day) + Tod(Hms(23, 50));
+        if (day == kDay0 + 3 && minute % 1440 >= 23 * 60 + 50) want = now; // the Sunday entry's lead runs
+        if (day == kDay0 + 4 && minute % 1440 <= 20) want = now;            // and its window
+        ASSERT_EQ(sim.tick->NextMoment(now), want) << minute;
+    }
+    // The Friday after its last window: nothing until midnight (the lead of
+    // the hibernation, this evening, belongs to Saturday, an off day).
+    EXPECT_EQ(sim.tick->NextMoment(kDay0 + 2 + Tod(Hms(13, 0))), static_cast<double>(kDay0 + 3));
 }
 
 TEST(SchedulerTick, AWindowWhoseEndIsBeforeItsStartNeverOpens) {
