@@ -391,7 +391,11 @@ void RunSettingsDialog(AppContext& ctx) {
         ShowPasswordDialog(ctx, nullptr);
         // Only an accepted password opens the dialog; the slot keeps the
         // password dialog's answer for whoever started this process.
-        if (ctx.data->ReadSlot() != slot::kAccepted) return;
+        const int32_t answer = ctx.data->ReadSlot();
+        if (answer == slot::kRefused)
+            ctx.data->Record().Write(event::kPasswordWrong,
+                                     ctx.args.Arg(2) == "1" ? where::kPause : where::kSettings);
+        if (answer != slot::kAccepted) return;
     }
     auto form = ui::MakeWindow<Tfm_alset>(ctx);
     if (!form->Make() || !form->Show()) return;

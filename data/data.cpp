@@ -58,7 +58,7 @@ std::string ScrambleText(std::string_view bytes, int direction, RandomSource* ra
     return out;
 }
 
-TdataM::TdataM(const DataEnv& env) : env_(env) {
+TdataM::TdataM(const DataEnv& env) : env_(env), recorder_(env.record, env.clock) {
     modenames = {"无", "休息", "休眠", "待机", "关机", "注销", "重启", "运行程序"};
     modecodes = {"AM_NONE",   "AM_Remind", "AM_DORMANCY", "AM_WAIT",
                  "AM_POWEROFF", "AM_LOGOUT", "AM_REBOOT",   "AM_RUNPRG"};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/ports.h"
+#include "data/record.h"
 #include "data/values.h"
 #include "data/wbase64.h"
 
@@ -70,6 +71,8 @@ struct DataEnv {
     Clock* clock = nullptr;
     AnsiCodec* codec = nullptr;
     RandomSource* random = nullptr;
+    // The record of events; none: nothing is recorded.
+    RecordStore* record = nullptr;
     // The system's time separator and AM/PM designators, for reading times
     // that earlier versions wrote in the user's format.
     TimeWords timeWords;
@@ -102,6 +105,9 @@ public:
 
     int32_t ReadSlot() const;
     int32_t WriteSlot(int32_t value);
+
+    // The record of events (a line each; nothing when the process has none).
+    Recorder& Record() { return recorder_; }
 
     // Entry list operations that keep `curAl` valid.
     void ClearEntries();
@@ -145,6 +151,7 @@ private:
     bool Representable(std::string_view utf8) const;
 
     DataEnv env_;
+    Recorder recorder_;
     std::string loadError_;
     bool passwordUnknown_ = false; // the file could not be read
     size_t unseenEntries_ = 0;

@@ -16,6 +16,7 @@
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "platform/record_file.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
 #include "ui/window.h"
@@ -144,12 +145,16 @@ int Run(HINSTANCE inst) {
     win::LocalClock clock;
     SystemRandom random;
     win::SettingsFile file(ctx.exePath);
+    // The record beside the settings file; nothing is touched until a line
+    // is written.
+    win::RecordFile record(ctx.exePath.substr(0, ctx.exePath.find_last_of("\\/") + 1));
     DataEnv env;
     env.slot = &slot;
     env.file = &file;
     env.clock = &clock;
     env.codec = &codec;
     env.random = &random;
+    env.record = &record;
     env.timeWords = UserTimeWords();
     auto data = std::make_unique<TdataM>(env);
     ctx.data = data.get();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "data/record.h"
 #include "data/slot_values.h"
 #include "data/values.h"
 #include "launcher/cmdlines.h"
@@ -84,6 +85,11 @@ void SchedulerTick::WatchClock() {
         const double wallMs = (wall - lastWall_) * kMsPerDay;
         const double realMs = static_cast<double>(real - lastMonotonic_);
         if (std::fabs(wallMs - realMs) > static_cast<double>(kClockJumpMs)) clockMoved_ = true;
+        // A jump of a minute or more goes into the record: what the clock
+        // would have read, and what it reads.
+        if (std::fabs(wallMs - realMs) >= 60000.0)
+            data_.Record().WriteAt(wall, event::kClockJump,
+                                   RecordTime(lastWall_ + realMs / kMsPerDay) + " -> " + RecordTime(wall));
     }
     watching_ = true;
     lastWall_ = wall;
@@ -145,6 +151,8 @@ bool SchedulerTick::Active(TalRec& e, double tickNow) {
 void SchedulerTick::Announce(TalRec& e, const std::string& commandLine) {
     e.iticks = 1;
     e.dtmdue = now_ + Minutes(e.ibrmts);
+    data_.Record().WriteAt(now_, event::kRemind,
+                           data_.modenames[e.mode < kModeCount ? e.mode : 0] + " " + std::to_string(e.ibrmts));
     host_.Start(commandLine);
     now_ = host_.Now();
 }
@@ -173,6 +181,8 @@ void SchedulerTick::PowerEntry(TalRec& e, int64_t perMinute) {
     case AM_RUNPRG: actions_.RunFile(e.srunprg); break;
     default: break;
     }
+    data_.Record().WriteAt(e.dtmlast, event::kAction,
+                           e.mode == AM_RUNPRG ? data_.modenames[e.mode] + " " + e.srunprg : data_.modenames[e.mode]);
     now_ = host_.Now();
 }
 
@@ -226,6 +236,10 @@ void SchedulerTick::RestLoop(const TalRec& e) {
             if (starts == kRestStarts) return;
             ++starts;
             end = host_.RestClockMs() + length;
+            data_.Record().WriteAt(host_.Now(), event::kRestStart, std::to_string(e.irmts));
+        } else {
+            data_.Record().WriteAt(host_.Now(), event::kRestStart, std::to_string(e.irmts) + " (" + std::to_string(secondsLeft) +
+                                                        " s left)");
         }
         // A value left from an earlier exchange is never taken for this
         // window's answer: a window that is refused or killed leaves 0 or 2.
@@ -238,6 +252,7 @@ void SchedulerTick::RestLoop(const TalRec& e) {
             // The action ends the break only by taking the machine down:
             // wait for it, then go on with what is left of the break (time
             // asleep counts as rest).
+            data_.Record().WriteAt(host_.Now(), event::kRestEnd, result == slot::kRestHibernate ? "hibernate" : "shutdown");
             if (result == slot::kRestHibernate) {
                 actions_.Hibernate();
                 (void)host_.WaitForSuspend(kSuspendWaitMs);
@@ -253,6 +268,8 @@ void SchedulerTick::RestLoop(const TalRec& e) {
         if (slot::EndsRest(result)) return;
         // Killed, or refused by a window already open: a new window with
         // the whole break, a few seconds later.
+        // (The fifth such end is the last: the break is over for this round.)
+        data_.Record().WriteAt(host_.Now(), event::kRestEnd, starts < kRestStarts ? "restarted" : "killed");
         secondsLeft = 0;
         host_.Sleep(kRestRetryMs);
     }

@@ -235,6 +235,7 @@ LRESULT Tfm_main::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return TRUE;
     case WM_ENDSESSION:
         host_.SessionEnd(wp != FALSE);
+        if (wp) service_.SessionEnding();
         return 0;
     case WM_CLOSE:
         // The tray ends only by its exit command, after the password.

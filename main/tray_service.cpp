@@ -57,6 +57,9 @@ void TrayService::FormCreate() {
     form_.HideApplication();
     // A clear slot.
     data_.WriteSlot(slot::kClear);
+    // The record: the span the tray was not running, if it was not ended
+    // properly, and its start.
+    data_.Record().TrayStarted();
     // The scheduler tick.
     SetTimer1Interval();
     SetTimer1Enabled(true);
@@ -221,25 +224,35 @@ void TrayService::N8Click() {
     SetTimer2Enabled(true);
     form_.ShowIcon(1);
     form_.ShowTip(PausedTip(host_.Now(), host_.Now() + static_cast<double>(minutes + 1) / 1440.0));
+    data_.Record().Write(event::kPause, std::to_string(minutes));
 }
 
 void TrayService::N9Click() {
     const int32_t v = RunPasswordChild(cmdlines::Password(exe_));
-    if (v == slot::kAccepted)
+    if (v == slot::kAccepted) {
+        data_.Record().Write(event::kCancelShutdown);
         actions_.CancelShutdown();
-    else if (v == slot::kRefused)
+    } else if (v == slot::kRefused) {
+        data_.Record().Write(event::kPasswordWrong, where::kCancelShutdown);
         WrongPasswordReminder(v);
+    }
 }
 
 void TrayService::N2Click() {
     const int32_t v = RunPasswordChild(cmdlines::Password(exe_));
-    if (v == slot::kAccepted)
+    if (v == slot::kAccepted) {
+        data_.Record().Write(event::kExit);
         form_.Close();
-    else if (v == slot::kRefused)
+    } else if (v == slot::kRefused) {
+        data_.Record().Write(event::kPasswordWrong, where::kExit);
         WrongPasswordReminder(v);
+    }
 }
 
+void TrayService::SessionEnding() { data_.Record().Write(event::kSessionEnd); }
+
 void TrayService::Timer1Timer() {
+    data_.Record().Alive(host_.Monotonic());
     if (!Timer1Running()) return;
     if (armed_ != timer1Interval_) {
         // Woken from a wait. When this tick can do something, the timer
@@ -272,6 +285,7 @@ void TrayService::ClockMoved() {
 }
 
 void TrayService::Timer2Timer() {
+    data_.Record().Alive(host_.Monotonic());
     if (!timer2Enabled_) return;
     if (host_.Monotonic() < pauseEnd_) {
         ArmTimer2();
@@ -281,6 +295,7 @@ void TrayService::Timer2Timer() {
 }
 
 void TrayService::EndPause() {
+    data_.Record().Write(event::kResume);
     SetTimer2Enabled(false);
     SetTimer1Enabled(true);
     form_.ShowIcon(0);

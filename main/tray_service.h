@@ -89,6 +89,8 @@ public:
     void Timer2Timer();
     // The system resumed from sleep, or the clock or the time zone changed.
     void ClockMoved();
+    // The session ends (log-off or shutdown), and the tray with it.
+    void SessionEnding();
 
     // Timer1 runs when it is enabled and has an interval.
     bool Timer1Running() const { return timer1Enabled_ && timer1Interval_ > 0; }

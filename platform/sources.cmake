@@ -5,4 +5,5 @@ list(APPEND BEMO_WIN_SOURCES
   platform/text.cpp
   platform/process.cpp
   platform/settings_file.cpp
+  platform/record_file.cpp
   platform/delay_imports.cpp)

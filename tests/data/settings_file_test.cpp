@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/data.h"
 #include "support/fakes.h"
 #include "data/inifile.h"
+#include "platform/record_file.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
 
@@ -393,6 +396,120 @@ TEST(SettingsFileWinTest, UnwritableFolderLeavesTheFileAsItWas) {
     ImmutableFolder guard(b.folder.Path());
     if (!guard.Set()) GTEST_SKIP() << "the folder could not be made unwritable here";
     ExpectWritersRefused(b);
+}
+
+// ---------------------------------------------------------------------------
+// The record file: whole lines from writers that append at once, a rename
+// while another writes, and the folder it falls back to.
+
+std::string Folder(const TempFolder& t) { return win::Narrow(t.Path()) + "\\"; }
+
+// Every line of a record file's content parses, and none is torn.
+void ExpectWholeLines(const std::string& content, size_t* count = nullptr) {
+    size_t lines = 0, at = 0;
+    while (at < content.size()) {
+        const size_t end = content.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << "a torn last line";
+        ASSERT_TRUE(ParseRecordLine(std::string_view(content).substr(at, end - at)))
+            << content.substr(at, end - at);
+        ++lines;
+        at = end + 1;
+    }
+    if (count) *count = lines;
+}
+
+TEST(RecordFile, TwoWritersAppendingAtOnceKeepEveryLineWhole) {
+    TempFolder dir;
+    constexpr int kLines = 2000;
+    auto writer = [&](const char* who) {
+        win::RecordFile file(Folder(dir));
+        const std::string details = std::string(who) + " " + std::string(100, *who);
+        for (int i = 0; i < kLines; ++i)
+            ASSERT_TRUE(file.Append(RecordLine(46369.5, event::kRemind, details + " " + std::to_string(i))));
+    };
+    std::thread a(writer, "a"), b(writer, "b");
+    a.join();
+    b.join();
+    const std::string content = ReadBytes(dir.File(L"bemo.log"));
+    size_t count = 0;
+    ExpectWholeLines(content, &count);
+    EXPECT_EQ(count, 2u * kLines);
+    // Each writer's lines in its own order.
+    for (const char* who : {"a", "b"}) {
+        int next = 0;
+        for (const RecordEntry& e : ParseRecord(content))
+            if (e.details[0] == *who) {
+                EXPECT_EQ(e.details.substr(e.details.rfind(' ') + 1), std::to_string(next));
+                ++next;
+            }
+        EXPECT_EQ(next, kLines);
+    }
+}
+
+TEST(RecordFile, ARenameWhileAnotherProcessWritesLosesNoLineWhole) {
+    TempFolder dir;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        win::RecordFile file(Folder(dir));
+        for (int i = 0; i < 4000; ++i) file.Append(RecordLine(46369.5, event::kRemind, std::string(100, 'w')));
+        done = true;
+    });
+    win::RecordFile rotating(Folder(dir));
+    int rotations = 0;
+    while (!done) {
+        if (rotating.Size() >= 20000) {
+            rotating.Rotate(20000);
+            ++rotations;
+        }
+        Sleep(0);
+    }
+    writer.join();
+    EXPECT_GT(rotations, 3);
+    ExpectWholeLines(ReadBytes(dir.File(L"bemo.log.1")));
+    ExpectWholeLines(ReadBytes(dir.File(L"bemo.log")));
+    // A rotation asked by a process that finds the file already renamed by
+    // another does nothing.
+    const std::string older = ReadBytes(dir.File(L"bemo.log.1"));
+    rotating.Rotate(1 << 20);
+    EXPECT_EQ(ReadBytes(dir.File(L"bemo.log.1")), older);
+}
+
+TEST(RecordFile, AnUnwritableFolderFallsBackToTheLocalApplicationData) {
+    TempFolder fallback;
+    // A folder that cannot be written (here: one that cannot even be made;
+    // Wine as root writes into read-only files and folders).
+    win::RecordFile nowhere("Q:\\no such folder\\", Folder(fallback));
+    EXPECT_EQ(nowhere.Path(), Folder(fallback) + "bemo.log");
+    EXPECT_TRUE(nowhere.Append(RecordLine(46369.5, event::kStart, "")));
+    EXPECT_EQ(ReadBytes(fallback.File(L"bemo.log")), "2026-12-13 12:00:00\tstart\t\n");
+
+    // Without a fallback given, the local application data folder's bemo.
+    wchar_t local[MAX_PATH] = L"";
+    ASSERT_GT(GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH), 0u);
+    win::RecordFile standard("Q:\\no such folder\\");
+    EXPECT_EQ(standard.Path(), win::Narrow(local) + "\\bemo\\bemo.log");
+
+    // A writable folder keeps its record beside the settings file.
+    TempFolder own;
+    EXPECT_EQ(win::RecordFile(Folder(own)).Path(), Folder(own) + "bemo.log");
+}
+
+TEST(RecordFile, TailAndAliveMark) {
+    TempFolder dir;
+    win::RecordFile file(Folder(dir));
+    EXPECT_EQ(file.Tail(), "");
+    EXPECT_FALSE(file.LastAlive());
+    for (int i = 0; i < 1000; ++i) file.Append(RecordLine(46369.5, event::kRemind, std::to_string(i)));
+    const std::vector<RecordEntry> tail = ParseRecord(file.Tail());
+    ASSERT_FALSE(tail.empty());
+    EXPECT_EQ(tail.back().details, "999");
+    // Just after a rename the tail comes from the older file.
+    file.Rotate(1);
+    EXPECT_EQ(ParseRecord(file.Tail()).back().details, "999");
+    EXPECT_EQ(ParseRecord(file.ReadAll()).size(), 1000u);
+    file.MarkAlive(46369.0 + 0.75);
+    EXPECT_EQ(file.LastAlive(), 46369.75);
+    EXPECT_EQ(ReadBytes(dir.File(L"bemo.log")), "<missing>") << "the alive mark is not a line of the record";
 }
 
 } // namespace

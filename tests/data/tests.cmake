@@ -3,6 +3,7 @@ bemo_test(data_tests
     data/values_test.cpp
     data/inifile_test.cpp
     data/data_test.cpp
+    data/record_test.cpp
   LIBS bemo_core)
 
 bemo_test(settings_file_tests
