@@ -44,6 +44,7 @@ public:
         env.file = &file;
         env.clock = &clock;
         env.codec = &codec;
+        env.record = &record;
         data = std::make_unique<bemo::TdataM>(env);
         tray = std::make_unique<bemo::TrayService>(*data, kExe, *this, *this, *this, *this);
     }
@@ -131,6 +132,7 @@ public:
     bemo::testing::FakeFile file;
     bemo::testing::FakeClock clock;
     bemo::testing::IdentityCodec codec;
+    bemo::testing::MemoryRecord record;
     std::unique_ptr<bemo::TdataM> data;
     std::unique_ptr<bemo::TrayService> tray;
     Log log;
@@ -424,6 +426,43 @@ TEST(TrayService, TheScheduleRunsWhileADialogIsOpen) {
     EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "end dialog") +
                   std::count(rig.log.begin(), rig.log.end(), "end no dialog"),
               0);
+}
+
+// What the tray writes into the record, in order: its start, reminders,
+// actions and breaks from the tick, wrong passwords with where they were
+// typed (never the text), a pause and its end, and its exit.
+TEST(TrayService, WritesTheRecord) {
+    const std::string ini =
+        "[OPT]\r\nedpwd=OT00MVo=\r\ntimerval=1\r\n"
+        "[ALSET_1]\r\nmode=AM_POWEROFF\r\ndtm1=9:30:30\r\ndtm2=9:31:00\r\n"
+        "[ALSET_2]\r\nmode=AM_REMIND\r\ndtm1=9:31:00\r\ndtm2=9:32:00\r\nirmts=2\r\niwrmts=10\r\n"
+        "[ALSET_3]\r\nmode=AM_RUNPRG\r\ndtm1=9:33:00\r\ndtm2=9:34:00\r\nibrmts=1\r\nsrunprg=C:\\a.exe\r\n";
+    Rig rig(1, 0, ini);
+    rig.tray->FormCreate();
+    rig.answers = {12, 2, 1}; // 关机 in the break, then killed, then over
+    for (int s = 0; s < 300; ++s) {
+        rig.monotonic += 1000;
+        rig.tray->Timer1Timer();
+    }
+    rig.answers = {-3};
+    rig.tray->N2Click();
+    rig.answers = {-3};
+    rig.tray->N9Click();
+    rig.answers = {3};
+    rig.tray->N9Click();
+    rig.answers = {304};
+    rig.tray->N8Click();
+    rig.monotonic += 5 * 60000;
+    rig.tray->Timer2Timer();
+    rig.answers = {3};
+    rig.tray->N2Click();
+    Log events;
+    for (const bemo::RecordEntry& e : bemo::ParseRecord(rig.record.current))
+        events.push_back(e.event + (e.details.empty() ? "" : " " + e.details));
+    EXPECT_EQ(events, (Log{"start", "action 关机", "rest-start 2", "rest-end shutdown", "rest-start 2 (60 s left)",
+                           "rest-end restarted", "rest-start 2", "remind 运行程序 1", "action 运行程序 C:\\a.exe",
+                           "password-wrong exit", "password-wrong cancel-shutdown", "cancel-shutdown", "pause 4",
+                           "resume", "exit"}));
 }
 
 TEST(TrayService, CommandsWithoutPassword) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/data.h"
+#include "data/record.h"
 
 namespace bemo::testing {
 
@@ -113,6 +114,39 @@ struct Bench {
         env.random = &random;
         return env;
     }
+};
+
+// The record in memory: the current file and its older one.
+class MemoryRecord final : public RecordStore {
+public:
+    std::string current, older;
+    bool refuse = false;
+    int rotations = 0;
+    std::optional<double> alive;
+    int aliveWrites = 0;
+
+    bool Append(std::string_view line) override {
+        if (refuse) return false;
+        current += line;
+        return true;
+    }
+    int64_t Size() const override { return static_cast<int64_t>(current.size()); }
+    void Rotate(int64_t limit) override {
+        if (static_cast<int64_t>(current.size()) < limit) return;
+        older = std::move(current);
+        current.clear();
+        ++rotations;
+    }
+    std::string ReadAll() const override { return older + current; }
+    std::string Tail() const override {
+        const std::string all = ReadAll();
+        return all.size() > 200 ? all.substr(all.size() - 200) : all;
+    }
+    void MarkAlive(double t) override {
+        alive = t;
+        ++aliveWrites;
+    }
+    std::optional<double> LastAlive() const override { return alive; }
 };
 
 inline double Hms(int h, int m, int s = 0) { return (h * 3600 + m * 60 + s) / 86400.0; }
