@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/record.h"
+#include "platform/record_file.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
 
@@ -103,6 +105,19 @@ int main() {
         if (!reader.SaveEntries()) std::printf("save failed\n");
     });
     Measure("password change (one atomic replace)", kRuns, [&] { reader.ChangePassword("bemo"); });
+
+    // One line of the record, as every process writes it: the size looked
+    // at, the file opened, the line appended, the file closed.
+    {
+        bemo::win::RecordFile record(bemo::win::Narrow(folder) + "\\");
+        bemo::Recorder recorder(&record, &clock);
+        constexpr int kLines = 200;
+        Measure("record, 200 lines (open, append, close each)", kRuns, [&] {
+            for (int i = 0; i < kLines; ++i) recorder.Write(bemo::event::kRemind, "休息 5");
+        });
+        DeleteFileW((folder + L"\\bemo.log").c_str());
+        DeleteFileW((folder + L"\\bemo.log.1").c_str());
+    }
 
     DeleteFileW(ini.c_str());
     RemoveDirectoryW(folder.c_str());
