@@ -13,6 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include <windows.h>
+
+#include <tlhelp32.h>
+
 #include "platform/process.h"
 #include "platform/text.h"
 #include "support/desktop.h"
@@ -508,6 +512,32 @@ TEST(RestWindow, LengthThatIsNoIntegerIsReportedAndTheWindowStays) {
     EXPECT_TRUE(IsWindowVisible(r.w));
 }
 
+// A break that the tray starts again for the time that was left of it: 12
+// seconds are a first tick after 2 s (10 left) and the end 10 s later.
+TEST(RestWindow, BreakThatComesBackLastsTheSecondsLeft) {
+    Box box;
+    Slot().Write(0);
+    Rest r = StartRest(box, L"5 \"\" \"\" \"\" 12");
+    ASSERT_TRUE(r.w);
+    const auto shown = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 5s));
+    HWND label = Child(Child(r.w, kImage1), kLabtm);
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(label) != L"67"; }, 5s)) << "no first tick";
+    const auto firstTick = std::chrono::steady_clock::now() - shown;
+    EXPECT_EQ(ControlText(label), L"10");
+    EXPECT_LT(firstTick, 4s);
+    EXPECT_EQ(Slot().Read(), 2);
+    ASSERT_TRUE(EndsWithin(r.p, 20s));
+    const auto lasted = std::chrono::steady_clock::now() - shown;
+    std::printf("first tick after %lld ms, the end after %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(firstTick).count()),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(lasted).count()));
+    EXPECT_GE(lasted, 11s);
+    EXPECT_LT(lasted, 15s);
+    EXPECT_EQ(Slot().Read(), 1);
+}
+
 // ---------------------------------------------------------------------------
 // Rest window: a break that cannot be dodged. Another program (the test)
 // works against the running break as a user who would rather keep working.
@@ -877,6 +907,18 @@ bool PumpUntil(Pred pred, std::chrono::milliseconds timeout) {
     }
 }
 
+std::vector<DWORD> ThreadsOf(DWORD pid) {
+    std::vector<DWORD> out;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE) return out;
+    THREADENTRY32 te{};
+    te.dwSize = sizeof te;
+    for (BOOL ok = Thread32First(snap, &te); ok; ok = Thread32Next(snap, &te))
+        if (te.th32OwnerProcessID == pid) out.push_back(te.th32ThreadID);
+    CloseHandle(snap);
+    return out;
+}
+
 bool Contains(const std::vector<UINT>& keys, UINT vk) { return std::find(keys.begin(), keys.end(), vk) != keys.end(); }
 
 TEST(RestBreak, KeyboardHookSwallowsTheShellKeysAndThePanelWorksFromTheKeyboard) {
@@ -887,6 +929,15 @@ TEST(RestBreak, KeyboardHookSwallowsTheShellKeysAndThePanelWorksFromTheKeyboard)
     ASSERT_TRUE(r.w);
     ASSERT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 5s));
     ASSERT_TRUE(BackInPlace(r.w, 5s));
+
+    // Another program ends every thread of the break's process but the
+    // window's with a forged WM_QUIT: the hook's thread goes on.
+    const DWORD windowThread = GetWindowThreadProcessId(r.w, nullptr);
+    int quitPosted = 0;
+    for (DWORD t : ThreadsOf(ProcessOf(r.w)))
+        if (t != windowThread && PostThreadMessageW(t, WM_QUIT, 0, 0)) ++quitPosted;
+    EXPECT_GE(quitPosted, 1) << "no thread of the break took the message";
+    Sleep(200);
 
     // Each combination with the witness window in front, as if the break
     // had not taken the keyboard.
