@@ -69,12 +69,12 @@ private:
     BreakKeyboardHook hook_;
     DesktopFollower desktops_;
     std::function<void(const RECT&)> covered_;
-    bool holding_ = false;    // the break holds the screen and the keyboard
-    bool holdPosted_ = false; // kMsgHoldPlace is on its way
-    bool fixing_ = false;     // inside HoldPlace
+    bool holding_ = false;      // the break holds the screen and the keyboard
+    bool holdPosted_ = false;   // kMsgHoldPlace is on its way
+    bool fixing_ = false;       // inside HoldPlace
     bool showingAgain_ = false; // inside ShowAgain: the hide passes
-    RECT cover_{};            // the whole desktop, as last covered
-    ULONGLONG lastInput_ = 0; // when TakeKeyboard last sent its input
+    RECT cover_{};              // the whole desktop, as last covered
+    ULONGLONG lastInput_ = 0;   // when TakeKeyboard last sent its input
 };
 
 } // namespace bemo
