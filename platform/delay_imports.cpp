@@ -1,9 +1,9 @@
 // Functions of system libraries that only some processes of the program
 // need (common controls, file dialogs, sounds, power management, COM, the
-// shell) are bound on first use instead of at start-up: every process then
-// starts with kernel32, user32, gdi32 and advapi32 alone, which makes the
-// short-lived reminder and password processes appear sooner and keeps the
-// idle tray small.
+// shell, the desktop window manager) are bound on first use instead of at
+// start-up: every process then starts with kernel32, user32, gdi32 and
+// advapi32 alone, which makes the short-lived reminder and password
+// processes appear sooner and keeps the idle tray small.
 //
 // Each import slot `__imp_<name>` that the compiler calls through for a
 // function declared dllimport is defined here; it starts at a thunk that
@@ -78,6 +78,7 @@ BEMO_DELAY(L"comctl32.dll", DefSubclassProc, 4)
 BEMO_DELAY(L"comctl32.dll", RemoveWindowSubclass, 3)
 BEMO_DELAY(L"comdlg32.dll", GetOpenFileNameW, 1)
 BEMO_DELAY(L"comdlg32.dll", CommDlgExtendedError, 0)
+BEMO_DELAY(L"dwmapi.dll", DwmGetWindowAttribute, 4)
 BEMO_DELAY(L"ole32.dll", CLSIDFromProgID, 2)
 BEMO_DELAY(L"ole32.dll", CoCreateInstance, 5)
 BEMO_DELAY(L"ole32.dll", CoInitializeEx, 2)

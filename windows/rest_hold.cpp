@@ -16,25 +16,6 @@ constexpr UINT kMsgHoldPlace = WM_APP + 1;
 // one, say) does not turn it into a stream of input.
 constexpr ULONGLONG kInputPauseMs = 1000;
 
-// The low-level keyboard hook of the break. Its procedure gets no context
-// from the system, so the filter lives here, one per process (there is one
-// rest window per process).
-BreakKeyFilter gKeyFilter;
-
-LRESULT CALLBACK BreakKeyboardProc(int code, WPARAM wp, LPARAM lp) {
-    if (code == HC_ACTION) {
-        const auto& k = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lp);
-        BreakKeyFilter::Key key;
-        key.vk = k.vkCode;
-        key.down = (k.flags & LLKHF_UP) == 0;
-        key.alt = (k.flags & LLKHF_ALTDOWN) != 0 || GetAsyncKeyState(VK_MENU) < 0;
-        key.ctrl = GetAsyncKeyState(VK_CONTROL) < 0;
-        key.timeMs = k.time;
-        if (gKeyFilter.Swallow(key)) return 1;
-    }
-    return CallNextHookEx(nullptr, code, wp, lp);
-}
-
 bool OfThisProcess(HWND w) {
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
@@ -50,7 +31,7 @@ bool OwnsForeground() {
 
 void BreakHold::Begin() {
     holding_ = true;
-    RenewKeyboardHook();
+    (void)hook_.Start(); // a hook that could not be set is tried again on the thread's timer
     CoverScreens();
 }
 
@@ -63,7 +44,7 @@ void BreakHold::End() {
 
 void BreakHold::Release() {
     KillTimer(Handle(), kGuardTimerId);
-    hook_.Reset();
+    hook_.Stop();
 }
 
 bool BreakHold::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
@@ -82,7 +63,7 @@ bool BreakHold::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     // or lowers the window: the place it asks for is replaced by the cover
     // of the whole desktop at the top.
     case WM_WINDOWPOSCHANGING:
-        if (holding_) KeepPlace(*reinterpret_cast<WINDOWPOS*>(lp));
+        if (holding_ && !showingAgain_) KeepPlace(*reinterpret_cast<WINDOWPOS*>(lp));
         break;
     case WM_WINDOWPOSCHANGED:
         if (holding_ && !fixing_ && !InPlace()) PostHoldPlace();
@@ -146,6 +127,8 @@ void BreakHold::HoldPlace() {
     if (!holding_ || !Handle() || fixing_) return;
     fixing_ = true; // the changes made here post no further checks
     HWND w = Handle();
+    // The user went to another virtual desktop: the break goes with them.
+    if (desktops_.Check() == DesktopFollower::Step::ShowAgain) ShowAgain();
     if (IsIconic(w) || IsZoomed(w)) ShowWindow(w, SW_RESTORE);
     if (!IsWindowVisible(w)) ShowWindow(w, SW_SHOW);
     const RECT screen = VirtualScreen();
@@ -153,6 +136,15 @@ void BreakHold::HoldPlace() {
     if (CoveredByOther()) SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     TakeKeyboard();
     fixing_ = false;
+}
+
+// A top-level window that is shown goes to the virtual desktop the user
+// looks at.
+void BreakHold::ShowAgain() {
+    showingAgain_ = true;
+    ShowWindow(Handle(), SW_HIDE);
+    ShowWindow(Handle(), SW_SHOW);
+    showingAgain_ = false;
 }
 
 void BreakHold::PostHoldPlace() {
@@ -197,15 +189,6 @@ void BreakHold::TakeKeyboard() {
         }
     }
     BringWindowToTop(w);
-}
-
-// The system removes a low-level hook without notice when its thread does
-// not answer in time (the thread blocks while a picture is decoded or the
-// music device opens), so the hook is set anew after such work and on every
-// tick: the new one first, then the old one goes.
-void BreakHold::RenewKeyboardHook() {
-    win::HookHandle fresh(SetWindowsHookExW(WH_KEYBOARD_LL, BreakKeyboardProc, instance_, 0));
-    if (fresh) hook_ = std::move(fresh); // else the old hook, if any, stays
 }
 
 } // namespace bemo

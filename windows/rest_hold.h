@@ -1,6 +1,7 @@
 // The rest window's hold on the break: from the show until the window
-// closes itself it stays over the whole desktop (every monitor), above every
-// other window, with the keyboard, and a low-level keyboard hook keeps the
+// closes itself it stays over the whole desktop (every monitor), on the
+// virtual desktop the user looks at, above every other window, with the
+// keyboard, and a low-level keyboard hook (on a thread of its own) keeps the
 // shell's shortcuts from the desktop. Whatever another program or a key
 // combination changes of the window's place is undone.
 #pragma once
@@ -9,8 +10,9 @@
 
 #include <functional>
 
-#include "platform/handles.h"
 #include "ui/window.h"
+#include "windows/rest_hook.h"
+#include "windows/rest_logic.h"
 
 namespace bemo {
 
@@ -18,17 +20,20 @@ class BreakHold {
 public:
     // `covered` runs each time the window has been put over the whole
     // desktop, with that rectangle, so the form lays out what lies on it.
-    BreakHold(const ui::Window& window, HINSTANCE instance, std::function<void(const RECT&)> covered)
-        : window_(window), instance_(instance), covered_(std::move(covered)) {}
+    // `desktops` tells where the window is among the user's virtual
+    // desktops; `clock` paces what the hold does about them.
+    BreakHold(const ui::Window& window, HINSTANCE instance, VirtualDesktops& desktops, const RestClock& clock,
+              std::function<void(const RECT&)> covered)
+        : window_(window), hook_(instance), desktops_(desktops, clock), covered_(std::move(covered)) {}
     BreakHold(const BreakHold&) = delete;
     BreakHold& operator=(const BreakHold&) = delete;
 
-    // The hold begins before the window shows: the hook, then the cover of
-    // the desktop. Watch starts the checks once the window is shown.
+    // The hold begins before the window shows: the hook's thread, then the
+    // cover of the desktop. Watch starts the checks once the window is shown.
     void Begin();
     void Watch();
     // The window closes itself: the checks stop, the hook stays until
-    // Release (at WM_DESTROY).
+    // Release (at WM_DESTROY), which ends its thread.
     void End();
     void Release();
     bool Holding() const { return holding_; }
@@ -45,8 +50,9 @@ public:
     void HoldPlace();
     // Takes the foreground, and with it the keyboard.
     void TakeKeyboard();
-    // Sets the keyboard hook anew (see the source for why).
-    void RenewKeyboardHook();
+    // Asks the hook's thread to set the hook anew at once (it does so
+    // twice a second anyway).
+    void RenewKeyboardHook() { hook_.Renew(); }
 
     // The desktop of all monitors, in screen coordinates.
     static RECT VirtualScreen();
@@ -57,16 +63,18 @@ private:
     bool CoveredByOther() const;
     void PostHoldPlace();
     void KeepPlace(WINDOWPOS& p);
+    void ShowAgain();
 
     const ui::Window& window_;
-    HINSTANCE instance_;
+    BreakKeyboardHook hook_;
+    DesktopFollower desktops_;
     std::function<void(const RECT&)> covered_;
-    bool holding_ = false;    // the break holds the screen and the keyboard
-    bool holdPosted_ = false; // kMsgHoldPlace is on its way
-    bool fixing_ = false;     // inside HoldPlace
-    RECT cover_{};            // the whole desktop, as last covered
-    win::HookHandle hook_;
-    ULONGLONG lastInput_ = 0; // when TakeKeyboard last sent its input
+    bool holding_ = false;      // the break holds the screen and the keyboard
+    bool holdPosted_ = false;   // kMsgHoldPlace is on its way
+    bool fixing_ = false;       // inside HoldPlace
+    bool showingAgain_ = false; // inside ShowAgain: the hide passes
+    RECT cover_{};              // the whole desktop, as last covered
+    ULONGLONG lastInput_ = 0;   // when TakeKeyboard last sent its input
 };
 
 } // namespace bemo

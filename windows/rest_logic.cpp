@@ -1,10 +1,24 @@
 #include "windows/rest_logic.h"
 
+#include <optional>
+
 #include "windows/remind_logic.h"
 
 namespace bemo {
 
-RestCountdown::Start RestCountdown::Begin(int argCount, std::string_view length) {
+namespace {
+
+// The seconds of argument 6 that a break of `minutes` lasts instead of its
+// full length, or none.
+std::optional<int64_t> SecondsLeftOf(int32_t minutes, std::string_view secondsLeft) {
+    const auto seconds = ParseDecimal(secondsLeft);
+    if (!seconds || *seconds < 1 || *seconds > int64_t{minutes} * 60) return std::nullopt;
+    return *seconds;
+}
+
+} // namespace
+
+RestCountdown::Start RestCountdown::Begin(int argCount, std::string_view length, std::string_view secondsLeft) {
     Start s;
     startMs_ = clock_.NowMs();
     ticksCounted_ = 0;
@@ -20,6 +34,12 @@ RestCountdown::Start RestCountdown::Begin(int argCount, std::string_view length)
             return s;
         }
         total_ = static_cast<int64_t>(*minutes) * 6;
+        if (const auto seconds = SecondsLeftOf(*minutes, secondsLeft)) {
+            // The ticks are counted from a moment before the show, so that
+            // the last one falls `seconds` after it.
+            total_ = (*seconds + 9) / 10;
+            startMs_ -= (total_ * 10 - *seconds) * 1000;
+        }
     } else {
         total_ = 10;
     }
@@ -102,6 +122,16 @@ bool BreakKeyFilter::Swallow(const Key& key) {
     }
     swallowedDown_[slot] = swallow;
     return swallow;
+}
+
+DesktopFollower::Step DesktopFollower::Check() {
+    if (desktops_.OnUsersDesktop()) return Step::Here;
+    if (desktops_.MoveToUsersDesktop()) return Step::Moved;
+    const int64_t now = clock_.NowMs();
+    if (shownAgain_ && now - shownAgainMs_ < kShowAgainPauseMs) return Step::Wait;
+    shownAgain_ = true;
+    shownAgainMs_ = now;
+    return Step::ShowAgain;
 }
 
 } // namespace bemo

@@ -1,6 +1,7 @@
-// The rest window's countdown, the fill-in of its show from the command line
-// and the choice of keys its keyboard hook swallows, free of any window so
-// tests drive them with a fake clock and synthetic keys.
+// The rest window's countdown, the fill-in of its show from the command line,
+// the choice of keys its keyboard hook swallows and what its check does when
+// the window is on another virtual desktop, free of any window so tests
+// drive them with a fake clock, synthetic keys and fake desktops.
 #pragma once
 
 #include <array>
@@ -40,12 +41,19 @@ public:
 
     // The start of a break of the length of argument 2: whether the timer
     // runs and 2 goes to the slot; the break's time starts here.
+    // `secondsLeft` (argument 6; empty when absent) is given when the tray
+    // starts a break again after a hibernation or shut-down that did not
+    // happen: a whole number from 1 to length × 60 makes the break last
+    // that many seconds. Its ticks stay 10 s apart, the last one exactly
+    // `secondsLeft` seconds after the start, so the first one comes after
+    // the seconds beyond the last full 10 (or 10). Anything else in it
+    // means the full break.
     struct Start {
         bool timerOn = false;      // Timer enabled
         bool writeRunning = false; // 2 goes to the slot
         std::string error;         // the length is not an integer (counts stay 0)
     };
-    Start Begin(int argCount, std::string_view length);
+    Start Begin(int argCount, std::string_view length, std::string_view secondsLeft = {});
 
     struct Tick {
         bool end = false;        // write 1 and close
@@ -137,6 +145,46 @@ private:
     Seen alt_, ctrl_;
     // Tab, Esc and F4 whose down was swallowed: their up goes too.
     std::array<bool, 3> swallowedDown_{};
+};
+
+// The user's virtual desktops as the break sees them. On another virtual
+// desktop than the one the user looks at, a window is neither hidden nor
+// moved: the shell only keeps it from the screen (cloaks it), so the checks
+// of its place find nothing wrong.
+class VirtualDesktops {
+public:
+    virtual ~VirtualDesktops() = default;
+    // False when the break's window is on another desktop than the user's
+    // current one, or kept from the screen there.
+    virtual bool OnUsersDesktop() = 0;
+    // Moves the window to the user's current desktop; false when that could
+    // not be done.
+    virtual bool MoveToUsersDesktop() = 0;
+};
+
+// What each check of the break's place does about the virtual desktops:
+// a window away from the user's desktop is moved to it, and when the move
+// fails it is hidden and shown again (a window that is shown goes to the
+// current desktop), at most once a second so that a window the shell keeps
+// away does not blink.
+class DesktopFollower {
+public:
+    enum class Step {
+        Here,      // on the user's desktop: nothing to do
+        Moved,     // was away, moved to the user's desktop
+        ShowAgain, // was away and could not be moved: hide and show the window
+        Wait,      // was away, could not be moved, and was shown again a moment ago
+    };
+    DesktopFollower(VirtualDesktops& desktops, const RestClock& clock) : desktops_(desktops), clock_(clock) {}
+    Step Check();
+
+    static constexpr int64_t kShowAgainPauseMs = 1000;
+
+private:
+    VirtualDesktops& desktops_;
+    const RestClock& clock_;
+    bool shownAgain_ = false;
+    int64_t shownAgainMs_ = 0;
 };
 
 } // namespace bemo

@@ -7,5 +7,7 @@ list(APPEND BEMO_WIN_SOURCES
   windows/passwd.cpp
   windows/remind.cpp
   windows/rest.cpp
+  windows/rest_desktops.cpp
   windows/rest_hold.cpp
+  windows/rest_hook.cpp
   windows/rest_password.cpp)

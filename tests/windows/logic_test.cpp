@@ -1,6 +1,7 @@
 // The notification windows' rules that need no window: the reminder's fill-in
-// from its arguments, the rest window's countdown on a fake clock and the
-// keys its keyboard hook swallows.
+// from its arguments, the rest window's countdown on a fake clock, the keys
+// its keyboard hook swallows and what the break does when its window is away
+// from the user's virtual desktop.
 #include <gtest/gtest.h>
 
 #include "windows/remind_logic.h"
@@ -259,6 +260,97 @@ TEST(RestCountdown, LateTimerMessagesCountTheTicksThatPassed) {
     }
 }
 
+// A break that comes back for the time that was left of it (argument 6).
+// Runs the timer as the window arms it; the moments (ms from the start) of
+// the first tick, of the music and of the end, and the labels.
+struct TimedRun {
+    int64_t firstTickMs = -1;
+    int64_t musicMs = -1;
+    int64_t endMs = -1;
+    std::vector<int64_t> labels;
+};
+TimedRun RunTimed(bemo::RestCountdown& c, FakeClock& clock) {
+    TimedRun r;
+    const int64_t start = clock.now;
+    for (int i = 0; i < 1000 && r.endMs < 0; ++i) {
+        clock.now += c.MsToNextTick() - 1;
+        const auto early = c.OnTick();
+        EXPECT_FALSE(early.changed || early.end) << "a tick 1 ms before it was due, at " << clock.now - start;
+        clock.now += 1;
+        const auto t = c.OnTick();
+        if (r.firstTickMs < 0 && (t.changed || t.end)) r.firstTickMs = clock.now - start;
+        if (t.end) r.endMs = clock.now - start;
+        if (t.changed) r.labels.push_back(t.secondsLeft);
+        if (t.playMusic) r.musicMs = clock.now - start;
+    }
+    return r;
+}
+
+TEST(RestCountdown, SecondsLeftAreTakenOnlyAsAWholeNumberWithinTheBreak) {
+    struct Case {
+        const char* minutes;
+        const char* secondsLeft; // nullptr: absent
+        int64_t lastsMs;
+    };
+    const Case cases[] = {
+        {"5", nullptr, 300'000},
+        {"5", "", 300'000},
+        {"5", "25", 25'000},
+        {"5", "1", 1'000},
+        {"5", "300", 300'000},
+        {"5", "301", 300'000},
+        {"5", "0", 300'000},
+        {"5", "-25", 300'000},
+        {"5", "abc", 300'000},
+        {"5", "2.5", 300'000},
+        {"5", "25s", 300'000},
+        {"5", "0x19", 300'000},
+        {"5", "99999999999", 300'000},
+        {"5", " 25 ", 25'000}, // read as the program reads every number
+        {"1", "61", 60'000},
+        {"0", "5", 10'000},    // a break of no length ends at the first tick, as always
+        {"-1", "5", 10'000},
+        {"abc", "25", 10'000}, // a length that is no number: the first tick ends it
+    };
+    for (const Case& k : cases) {
+        FakeClock clock;
+        bemo::RestCountdown c(clock);
+        const auto s = k.secondsLeft ? c.Begin(6, k.minutes, k.secondsLeft) : c.Begin(5, k.minutes);
+        EXPECT_TRUE(s.timerOn && s.writeRunning) << k.minutes << " " << (k.secondsLeft ? k.secondsLeft : "(absent)");
+        EXPECT_EQ(RunTimed(c, clock).endMs, k.lastsMs)
+            << k.minutes << " " << (k.secondsLeft ? k.secondsLeft : "(absent)");
+    }
+}
+
+TEST(RestCountdown, SecondsLeftKeepTheTicksOnTheTenSecondsBeforeTheEnd) {
+    struct Case {
+        const char* secondsLeft;
+        int64_t firstTickMs, musicMs, endMs;
+        std::vector<int64_t> labels;
+    };
+    std::vector<int64_t> from180;
+    for (int64_t l = 180; l > 0; l -= 10) from180.push_back(l);
+    const Case cases[] = {
+        {"1", 1'000, -1, 1'000, {}},
+        {"9", 9'000, -1, 9'000, {}},
+        {"10", 10'000, -1, 10'000, {}},
+        {"11", 1'000, 1'000, 11'000, {10}},
+        {"60", 10'000, 10'000, 60'000, {50, 40, 30, 20, 10}},
+        {"187", 7'000, 137'000, 187'000, from180},
+    };
+    for (const Case& k : cases) {
+        FakeClock clock;
+        bemo::RestCountdown c(clock);
+        c.Begin(6, "5", k.secondsLeft);
+        EXPECT_EQ(c.MsToNextTick(), k.firstTickMs) << k.secondsLeft << ": the timer armed at the show";
+        const TimedRun r = RunTimed(c, clock);
+        EXPECT_EQ(r.firstTickMs, k.firstTickMs) << k.secondsLeft;
+        EXPECT_EQ(r.musicMs, k.musicMs) << k.secondsLeft;
+        EXPECT_EQ(r.endMs, k.endMs) << k.secondsLeft;
+        EXPECT_EQ(r.labels, k.labels) << k.secondsLeft;
+    }
+}
+
 // The break's keyboard hook: what it keeps from the desktop and what passes.
 TEST(BreakKeyFilter, SwallowsTheShellShortcutsAndLetsTypingPass) {
     namespace vk = bemo::vk;
@@ -379,5 +471,70 @@ TEST(RestShow, ArgumentsThreeToFive) {
         EXPECT_EQ(p.extraText, c.extraText) << c.args;
         EXPECT_EQ(p.hasPicture, c.picture) << c.args;
         EXPECT_EQ(p.hasMusic, c.music) << c.args;
+    }
+}
+
+// The break's window on the user's virtual desktops, as the check of its
+// place (every 250 ms) finds it.
+class FakeDesktops final : public bemo::VirtualDesktops {
+public:
+    bool OnUsersDesktop() override { return here; }
+    bool MoveToUsersDesktop() override {
+        ++moves;
+        return moveWorks;
+    }
+    bool here = true;
+    bool moveWorks = true;
+    int moves = 0;
+};
+
+TEST(DesktopFollower, BringsTheWindowToTheUsersDesktopOrShowsItAgain) {
+    using Step = bemo::DesktopFollower::Step;
+    constexpr bool kHere = true, kAway = false, kMoves = true, kRefused = false;
+    struct Check {
+        int64_t atMs;
+        bool here;      // where the shell says the window is
+        bool moveWorks; // whether it can be moved to the user's desktop
+        Step step;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Check> checks;
+        int moves;
+    };
+    const Case cases[] = {
+        {"on the user's desktop", {{0, kHere, kMoves, Step::Here}, {250, kHere, kMoves, Step::Here}}, 0},
+        {"moved back at each check that finds it away",
+         {{0, kAway, kMoves, Step::Moved}, {250, kHere, kMoves, Step::Here}, {500, kAway, kMoves, Step::Moved}},
+         2},
+        {"the move refused: shown again at once, then at most once a second",
+         {{0, kAway, kRefused, Step::ShowAgain},
+          {250, kAway, kRefused, Step::Wait},
+          {500, kAway, kRefused, Step::Wait},
+          {999, kAway, kRefused, Step::Wait},
+          {1000, kAway, kRefused, Step::ShowAgain},
+          {1250, kAway, kRefused, Step::Wait}},
+         6},
+        {"shown again and back, then away again",
+         {{0, kAway, kRefused, Step::ShowAgain},
+          {250, kHere, kRefused, Step::Here},
+          {600, kAway, kRefused, Step::Wait},
+          {1000, kAway, kRefused, Step::ShowAgain},
+          {3000, kAway, kMoves, Step::Moved}},
+         4},
+    };
+    for (const Case& c : cases) {
+        FakeClock clock;
+        FakeDesktops desktops;
+        bemo::DesktopFollower follower(desktops, clock);
+        const int64_t start = clock.now;
+        for (size_t i = 0; i < c.checks.size(); ++i) {
+            const Check& k = c.checks[i];
+            clock.now = start + k.atMs;
+            desktops.here = k.here;
+            desktops.moveWorks = k.moveWorks;
+            EXPECT_EQ(static_cast<int>(follower.Check()), static_cast<int>(k.step)) << c.name << ", check " << i;
+        }
+        EXPECT_EQ(desktops.moves, c.moves) << c.name;
     }
 }

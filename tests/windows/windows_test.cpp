@@ -13,12 +13,18 @@
 #include <thread>
 #include <vector>
 
+#include <windows.h>
+
+#include <tlhelp32.h>
+
 #include "platform/process.h"
 #include "platform/text.h"
 #include "support/desktop.h"
 #include "support/process_helpers.h"
 #include "support/settings_files.h"
 #include "windows/rest.h"
+#include "windows/rest_hold.h"
+#include "windows/rest_hook.h"
 
 using namespace std::chrono_literals;
 using bemo::test::Process;
@@ -506,6 +512,32 @@ TEST(RestWindow, LengthThatIsNoIntegerIsReportedAndTheWindowStays) {
     EXPECT_TRUE(IsWindowVisible(r.w));
 }
 
+// A break that the tray starts again for the time that was left of it: 12
+// seconds are a first tick after 2 s (10 left) and the end 10 s later.
+TEST(RestWindow, BreakThatComesBackLastsTheSecondsLeft) {
+    Box box;
+    Slot().Write(0);
+    Rest r = StartRest(box, L"5 \"\" \"\" \"\" 12");
+    ASSERT_TRUE(r.w);
+    const auto shown = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 5s));
+    HWND label = Child(Child(r.w, kImage1), kLabtm);
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(label) != L"67"; }, 5s)) << "no first tick";
+    const auto firstTick = std::chrono::steady_clock::now() - shown;
+    EXPECT_EQ(ControlText(label), L"10");
+    EXPECT_LT(firstTick, 4s);
+    EXPECT_EQ(Slot().Read(), 2);
+    ASSERT_TRUE(EndsWithin(r.p, 20s));
+    const auto lasted = std::chrono::steady_clock::now() - shown;
+    std::printf("first tick after %lld ms, the end after %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(firstTick).count()),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(lasted).count()));
+    EXPECT_GE(lasted, 11s);
+    EXPECT_LT(lasted, 15s);
+    EXPECT_EQ(Slot().Read(), 1);
+}
+
 // ---------------------------------------------------------------------------
 // Rest window: a break that cannot be dodged. Another program (the test)
 // works against the running break as a user who would rather keep working.
@@ -859,6 +891,34 @@ void OpenPasswordPanel(HWND rest) {
     PostMessageW(hotSpot, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
 }
 
+// Waits for `pred` while the calling thread handles its messages.
+template <typename Pred>
+bool PumpUntil(Pred pred, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (pred()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
+
+std::vector<DWORD> ThreadsOf(DWORD pid) {
+    std::vector<DWORD> out;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE) return out;
+    THREADENTRY32 te{};
+    te.dwSize = sizeof te;
+    for (BOOL ok = Thread32First(snap, &te); ok; ok = Thread32Next(snap, &te))
+        if (te.th32OwnerProcessID == pid) out.push_back(te.th32ThreadID);
+    CloseHandle(snap);
+    return out;
+}
+
 bool Contains(const std::vector<UINT>& keys, UINT vk) { return std::find(keys.begin(), keys.end(), vk) != keys.end(); }
 
 TEST(RestBreak, KeyboardHookSwallowsTheShellKeysAndThePanelWorksFromTheKeyboard) {
@@ -869,6 +929,15 @@ TEST(RestBreak, KeyboardHookSwallowsTheShellKeysAndThePanelWorksFromTheKeyboard)
     ASSERT_TRUE(r.w);
     ASSERT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 5s));
     ASSERT_TRUE(BackInPlace(r.w, 5s));
+
+    // Another program ends every thread of the break's process but the
+    // window's with a forged WM_QUIT: the hook's thread goes on.
+    const DWORD windowThread = GetWindowThreadProcessId(r.w, nullptr);
+    int quitPosted = 0;
+    for (DWORD t : ThreadsOf(ProcessOf(r.w)))
+        if (t != windowThread && PostThreadMessageW(t, WM_QUIT, 0, 0)) ++quitPosted;
+    EXPECT_GE(quitPosted, 1) << "no thread of the break took the message";
+    Sleep(200);
 
     // Each combination with the witness window in front, as if the break
     // had not taken the keyboard.
@@ -954,6 +1023,143 @@ TEST(RestBreak, KeyboardHookSwallowsTheShellKeysAndThePanelWorksFromTheKeyboard)
     Chord({VK_RETURN});
     ASSERT_TRUE(EndsWithin(r.p, 10s)) << "the right password with Enter on Cancel";
     EXPECT_EQ(Slot().Read(), 1);
+}
+
+// The break's hook lives on a thread of its own, so the keys stay kept
+// while the window's thread is busy (opening the music, decoding a picture)
+// for longer than the system waits for a hook. Here the thread that started
+// the hook sleeps while the keys come: longer than Wine waits (2 s) and
+// across several renewals of the hook.
+TEST(RestBreak, HookThreadKeepsTheKeysWhileItsStarterIsBusy) {
+    Witness witness({false, true, RECT{200, 150, 700, 450}}); // its hook before the break's
+    bemo::BreakKeyboardHook hook(GetModuleHandleW(nullptr));
+    ASSERT_TRUE(hook.Start());
+    witness.Activate();
+    witness.Forget();
+    std::thread keys([] {
+        for (int i = 0; i < 4; ++i) {
+            Chord({VK_LWIN});
+            Chord({VK_MENU, VK_F4});
+            Sleep(700);
+        }
+        Chord({'Q'});
+    });
+    Sleep(3500); // busy
+    // Back at its messages, as a window's thread would be.
+    const bool seen = PumpUntil([&] { return Contains(witness.Passed(), 'Q'); }, 10s);
+    keys.join();
+    ASSERT_TRUE(seen) << "the test's hook sees nothing: the check below would prove nothing";
+    for (UINT vk : {UINT{VK_LWIN}, UINT{VK_F4}}) {
+        EXPECT_FALSE(Contains(witness.Passed(), vk)) << "the desktop saw key " << vk;
+        EXPECT_FALSE(Contains(witness.Received(), vk)) << "the window behind got key " << vk;
+    }
+
+    // Once the hook's thread ends, the keys pass again.
+    hook.Stop();
+    EXPECT_FALSE(hook.Running());
+    witness.Activate();
+    Chord({VK_MENU, VK_F4});
+    EXPECT_TRUE(WaitUntil([&] { return Contains(witness.Passed(), VK_F4); }, 5s)) << "the hook outlived Stop";
+}
+
+// The break on the user's virtual desktops. Wine has none, so a window of
+// the test is held as the break holds its own, with desktops that the test
+// plays: the user goes to another desktop, and the shell takes the move
+// there or refuses it. A window that is shown goes to the user's desktop,
+// as the shell does it.
+class DesktopsOfTheTest final : public bemo::VirtualDesktops {
+public:
+    bool OnUsersDesktop() override { return here; }
+    bool MoveToUsersDesktop() override {
+        ++moves;
+        if (moveWorks) here = true;
+        return moveWorks;
+    }
+    bool here = true;
+    bool moveWorks = true;
+    int moves = 0;
+};
+
+class SystemTickClock final : public bemo::RestClock {
+public:
+    int64_t NowMs() const override { return static_cast<int64_t>(GetTickCount64()); }
+};
+
+class HeldWindow final : public bemo::ui::Window {
+public:
+    explicit HeldWindow(DesktopsOfTheTest& desktops)
+        : desktops_(desktops), hold_(*this, GetModuleHandleW(nullptr), desktops, clock_, [](const RECT&) {}) {}
+    bool Make() {
+        bemo::ui::FormDesign form;
+        form.className = L"BemoTestHeldWindow";
+        form.style = WS_POPUP;
+        form.exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+        form.x = form.y = 0;
+        form.clientW = form.clientH = 100;
+        form.fit = false;
+        return Create(GetModuleHandleW(nullptr), form);
+    }
+    void Start() {
+        hold_.Begin();
+        ShowWindow(Handle(), SW_SHOWNORMAL);
+        hold_.TakeKeyboard();
+        hold_.Watch();
+    }
+    int hides = 0;
+
+private:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        LRESULT held = 0;
+        if (hold_.HandleMessage(msg, wp, lp, held)) return held;
+        if (msg == WM_SHOWWINDOW) {
+            if (wp)
+                desktops_.here = true;
+            else
+                ++hides;
+        }
+        if (msg == WM_DESTROY) {
+            hold_.End();
+            hold_.Release();
+        }
+        return Default(msg, wp, lp);
+    }
+
+    DesktopsOfTheTest& desktops_;
+    SystemTickClock clock_;
+    bemo::BreakHold hold_;
+};
+
+void PumpFor(std::chrono::milliseconds t) { PumpUntil([] { return false; }, t); }
+
+TEST(RestBreak, FollowsTheUserToAnotherVirtualDesktop) {
+    DesktopsOfTheTest desktops;
+    auto held = bemo::ui::MakeWindow<HeldWindow>(desktops);
+    ASSERT_TRUE(held->Make());
+    held->Start();
+    HWND w = held->Handle();
+    std::string fault;
+    ASSERT_TRUE(PumpUntil([&] { return (fault = PlaceFault(w)).empty(); }, 2s)) << fault;
+
+    PumpFor(600ms);
+    EXPECT_EQ(desktops.moves, 0) << "moved while on the user's desktop";
+    EXPECT_EQ(held->hides, 0);
+
+    // The user goes to another desktop: the window is moved there.
+    desktops.here = false;
+    EXPECT_TRUE(PumpUntil([&] { return desktops.here; }, 1s)) << "still away after a second";
+    EXPECT_EQ(desktops.moves, 1);
+    EXPECT_EQ(held->hides, 0) << "shown again though the move worked";
+
+    // Again, and the shell refuses the move: the window is hidden and shown
+    // again, once, and holds its place.
+    desktops.moveWorks = false;
+    desktops.here = false;
+    EXPECT_TRUE(PumpUntil([&] { return desktops.here; }, 1s)) << "still away after a second";
+    EXPECT_EQ(held->hides, 1);
+    EXPECT_TRUE(PumpUntil([&] { return (fault = PlaceFault(w)).empty(); }, 1s)) << fault;
+    PumpFor(600ms);
+    EXPECT_EQ(held->hides, 1) << "shown again while on the user's desktop";
+    EXPECT_TRUE(PlaceFault(w).empty()) << PlaceFault(w);
 }
 
 TEST(RestBreak, LargePictureLiesUnderThePanelAndTheLogo) {
