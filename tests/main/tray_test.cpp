@@ -385,15 +385,18 @@ TEST(TrayService, ABreakComesBackWhenItsShutdownDoesNotHappen) {
     EXPECT_FALSE(WaitForeignWindow(L"Tfm_rest", tray.Pid(), tray.Real(50)));
     const TopWindow back = WaitForeignWindow(L"Tfm_rest", tray.Pid(), tray.Real(30));
     ASSERT_TRUE(back) << "the break did not come back";
-    // The countdown counts to the break's first end: a minute after the
-    // first window was created (the label shows whole ticks of 10 s).
+    // The countdown counts to the break's first end, a minute after the
+    // first window was created: at its first tick (ticks fall on the ten
+    // seconds before the end) the label shows the seconds left.
     FILETIME now{};
+    const int designed = Countdown(back.hwnd);
     int shown = -1;
-    ASSERT_TRUE(WaitUntil([&] { return (shown = Countdown(back.hwnd)) >= 0; }, 5s)) << "no countdown";
+    ASSERT_TRUE(WaitUntil([&] { return (shown = Countdown(back.hwnd)) != designed && shown >= 0; }, 12s))
+        << "the countdown did not move";
     GetSystemTimeAsFileTime(&now);
     const double left = 60.0 - SecondsBetween(firstCreated, now);
-    EXPECT_GE(shown, left - 1.0);
-    EXPECT_LE(shown, left + 10.0);
+    EXPECT_NEAR(shown, left, 1.5);
+    EXPECT_EQ(shown % 10, 0);
     EXPECT_TRUE(tray.Proc().Running());
     tray.Proc().Kill();
     KillPid(back.pid);
