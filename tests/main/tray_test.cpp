@@ -11,6 +11,7 @@
 
 #include "main/system_actions_win.h"
 #include "main/tray_ids.h"
+#include "data/record.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "support/desktop.h"
@@ -400,6 +401,71 @@ TEST(TrayService, ABreakComesBackWhenItsShutdownDoesNotHappen) {
     EXPECT_TRUE(tray.Proc().Running());
     tray.Proc().Kill();
     KillPid(back.pid);
+}
+
+// The record of a short day: the tray starts, reminds, rests twice (a break
+// that runs out, one ended with the password), is told a wrong password
+// and exits; each line in bemo.log beside the settings file.
+TEST(TrayService, WritesItsRecord) {
+    if (NearMidnight()) GTEST_SKIP() << "the schedule would cross midnight";
+    ChildSweeper sweeper;
+    TraySandbox box;
+    // A break of no length ends at the rest window's first tick (10 real
+    // seconds, 200 of the tray's); the next comes two minutes after it
+    // ended, and the window closes before a third.
+    box.WriteFile(L"bemo.ini", SettingsText("abc", EntryText(1, "AM_Remind", TimeFromNow(70), TimeFromNow(440), 1,
+                                                             "irmts=0\r\niwrmts=2\r\n")));
+    Tray tray(box, 2 * kTimeScale);
+    ASSERT_TRUE(tray.Form());
+    const TopWindow first = WaitForeignWindow(L"Tfm_rest", tray.Pid(), tray.Real(120));
+    ASSERT_TRUE(first) << "no first break";
+    ASSERT_TRUE(Process::Attach(first.pid).WaitExit(20s)) << "the first break did not run out";
+    const TopWindow second = WaitForeignWindow(L"Tfm_rest", first.pid, tray.Real(180));
+    ASSERT_TRUE(second) << "no second break";
+    EndBreakWithPassword(second.hwnd, L"abc");
+    ASSERT_TRUE(Process::Attach(second.pid).WaitExit(10s));
+    tray.Command(bemo::tray::kExit);
+    AnswerPassword(tray, L"wrong");
+    const TopWindow wrong = WaitForeignWindow(L"Tfm_remind", tray.Pid(), 15s);
+    if (wrong) PostMessageW(wrong.hwnd, WM_COMMAND, IDOK, 0);
+    tray.Command(bemo::tray::kExit);
+    AnswerPassword(tray, L"abc");
+    EXPECT_TRUE(tray.Proc().WaitExit(10s));
+
+    std::vector<std::string> events;
+    for (const bemo::RecordEntry& e : bemo::ParseRecord(box.ReadFile(L"bemo.log")))
+        if (e.event != "remind" || events.empty() || events.back() != "remind 休息 1")
+            events.push_back(e.event + (e.details.empty() ? "" : " " + e.details));
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "remind 休息 1", "rest-start 0", "rest-end time",
+                                                "remind 休息 1", "rest-start 0", "rest-end password",
+                                                "password-wrong exit", "exit"}));
+}
+
+// A tray ended by force leaves no exit in the record; the next tray writes
+// the span it was not running: from its last sign of life (here its start)
+// to its own start.
+TEST(TrayService, ATrayEndedByForceLeavesAGapInTheRecord) {
+    ChildSweeper sweeper;
+    TraySandbox box;
+    box.WriteFile(L"bemo.ini", SettingsText("abc", ""));
+    {
+        Tray tray(box);
+        ASSERT_TRUE(tray.Form());
+        ASSERT_TRUE(WaitUntil([&] { return !bemo::ParseRecord(box.ReadFile(L"bemo.log")).empty(); }, 10s));
+        tray.Proc().Kill();
+    }
+    Sleep(2500);
+    Tray again(box);
+    ASSERT_TRUE(again.Form());
+    std::vector<bemo::RecordEntry> lines;
+    ASSERT_TRUE(WaitUntil([&] { return (lines = bemo::ParseRecord(box.ReadFile(L"bemo.log"))).size() >= 3; }, 10s));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].event, "start");
+    EXPECT_EQ(lines[1].event, "not-running");
+    EXPECT_EQ(lines[2].event, "start");
+    EXPECT_EQ(lines[1].details, "from " + bemo::RecordTime(lines[0].time) + " to " + bemo::RecordTime(lines[2].time));
+    EXPECT_GE((lines[2].time - lines[0].time) * 86400.0, 1.5);
+    again.Proc().Kill();
 }
 
 // Windows suspends, restarts and logs off only a process whose token has
