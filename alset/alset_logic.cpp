@@ -208,4 +208,21 @@ std::string PasswordMessage(PasswordVerdict v) {
     return {};
 }
 
+std::string UnsavedMessage(std::string_view what, const Outcome& failure, std::string_view folder) {
+    std::string text(what);
+    switch (failure.refusal) {
+    case Refusal::Unwritable:
+        // A standard user's copy under Program Files, a folder or file that
+        // was locked: running with rights there, or a folder of one's own.
+        return text + "未能保存：不能在文件夹 " + std::string(folder) +
+               " 里写入设置文件。\r\n请以管理员身份运行 bemo，或把 bemo 放到可以写入的文件夹。";
+    case Refusal::ReadOnlyFile:
+        return text + "未能保存：设置文件 " + std::string(folder) +
+               "\\bemo.ini 是只读文件。\r\n请在它的属性里去掉“只读”，再试一次。";
+    case Refusal::None:
+        break;
+    }
+    return text + "未能保存:\r\n" + failure.error;
+}
+
 } // namespace bemo
