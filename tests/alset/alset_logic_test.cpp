@@ -78,6 +78,27 @@ TEST(AlsetText, SpinEditorsHoldWholeMinutesFrom0To300) {
     EXPECT_EQ(ClampSpin(301), 300);
 }
 
+// The notice shows its lines unbroken: a long path goes on lines of its own,
+// broken before a backslash, a Chinese character as wide as two others.
+TEST(AlsetText, PathsGoOnLinesThatFitTheNotice) {
+    struct Case {
+        const char* path;
+        size_t units;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"C:\\Program Files\\bemo", 56, "C:\\Program Files\\bemo"},
+        {"C:\\Program Files\\bemo", 20, "C:\\Program Files\r\n\\bemo"},
+        {"C:\\Program Files\\bemo", 21, "C:\\Program Files\\bemo"},
+        {"D:\\工具\\青禾定时", 10, "D:\\工具\r\n\\青禾定时"},
+        {"D:\\工具\\青禾定时", 16, "D:\\工具\\青禾定时"},
+        {"C:\\averyveryverylongfoldername\\x", 10, "C:\r\n\\averyveryverylongfoldername\r\n\\x"},
+        {"\\\\server\\share\\bemo", 14, "\\\\server\\share\r\n\\bemo"},
+        {"", 10, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PathLines(c.path, c.units), c.lines) << c.path << " in " << c.units;
+}
+
 TEST(AlsetRows, CellsPerModeAndState) {
     Bench b;
     TdataM data(b.Env());
@@ -607,11 +628,11 @@ TEST(AlsetController, FailedSaveKeepsEverythingAndSaysWhy) {
     };
     const Case cases[] = {
         {Refusal::Unwritable, "拒绝访问。",
-         "设置未能保存：不能在文件夹 C:\\Program Files\\bemo 里写入设置文件。\r\n"
-         "请以管理员身份运行 bemo，或把 bemo 放到可以写入的文件夹。"},
+         "设置未能保存：不能在文件夹\r\nC:\\Program Files\\bemo\r\n"
+         "里写入设置文件。请以管理员身份运行 bemo，\r\n或把 bemo 放到可以写入的文件夹。"},
         {Refusal::ReadOnlyFile, "拒绝访问。",
-         "设置未能保存：设置文件 C:\\Program Files\\bemo\\bemo.ini 是只读文件。\r\n"
-         "请在它的属性里去掉“只读”，再试一次。"},
+         "设置未能保存：设置文件\r\nC:\\Program Files\\bemo\\bemo.ini\r\n"
+         "是只读文件。请在它的属性里去掉“只读”，再试一次。"},
         {Refusal::None, "磁盘空间不足。", "设置未能保存:\r\n磁盘空间不足。"},
     };
     for (const Case& c : cases) {
@@ -810,8 +831,8 @@ TEST(AlsetController, PasswordChange) {
     d.bench.file.refusal = Refusal::Unwritable;
     d.bench.file.folder = "D:\\工具\\bemo";
     EXPECT_EQ(press("old", "new", "new"),
-              "新密码未能保存：不能在文件夹 D:\\工具\\bemo 里写入设置文件。\r\n"
-              "请以管理员身份运行 bemo，或把 bemo 放到可以写入的文件夹。");
+              "新密码未能保存：不能在文件夹\r\nD:\\工具\\bemo\r\n"
+              "里写入设置文件。请以管理员身份运行 bemo，\r\n或把 bemo 放到可以写入的文件夹。");
     EXPECT_FALSE(d.view.closed);
     EXPECT_EQ(*d.bench.file.content, file);
     EXPECT_EQ(d.c->Attempts().Wrong(), 1) << "a failed write is no wrong try";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "alset/alset_ids.h"
+#include "alset/alset_logic.h"
 #include "platform/text.h"
 #include "support/process_helpers.h"
 #include "support/settings_dialog.h"
@@ -290,7 +291,8 @@ TEST(AlsetWindow, ReadOnlyFileKeepsTheDialogOpenWithTheChanges) {
     d.Tool(id::kBbsvset);
     const std::wstring notice = d.TakeNotice();
     // The notice names the file and what to do about it.
-    EXPECT_EQ(notice, L"设置未能保存：设置文件 " + box.Ini() + L" 是只读文件。\r\n请在它的属性里去掉“只读”，再试一次。")
+    const std::wstring path = bemo::win::Widen(bemo::PathLines(bemo::win::Narrow(box.Ini()), bemo::kNoticePathUnits));
+    EXPECT_EQ(notice, L"设置未能保存：设置文件\r\n" + path + L"\r\n是只读文件。请在它的属性里去掉“只读”，再试一次。")
         << bemo::win::Narrow(notice);
     EXPECT_TRUE(d.Proc().Running());
     EXPECT_EQ(Slot().Read(), 0);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "alset/alset_ids.h"
+#include "alset/alset_logic.h"
 #include "data/data.h"
 #include "data/inifile.h"
 #include "faults/fault_fixtures.h"
@@ -295,10 +296,15 @@ enum class Block { ReadOnlyFile, ReadOnlyFolder, ImmutableFolderAndFile };
 // backslash.
 std::wstring FolderOf(const Sandbox& box) { return box.Dir().substr(0, box.Dir().size() - 1); }
 
+// A path as a notice shows it, on lines of their own.
+std::wstring NoticePath(const std::wstring& path) {
+    return bemo::win::Widen(bemo::PathLines(Narrow(path), bemo::kNoticePathUnits));
+}
+
 // What a notice says when the folder refused the write of `what`.
 std::wstring RefusedFolderNotice(const std::wstring& what, const Sandbox& box) {
-    return what + L"未能保存：不能在文件夹 " + FolderOf(box) +
-           L" 里写入设置文件。\r\n请以管理员身份运行 bemo，或把 bemo 放到可以写入的文件夹。";
+    return what + L"未能保存：不能在文件夹\r\n" + NoticePath(FolderOf(box)) +
+           L"\r\n里写入设置文件。请以管理员身份运行 bemo，\r\n或把 bemo 放到可以写入的文件夹。";
 }
 
 // Makes the settings file or its folder unwritable while it lives.
@@ -379,7 +385,8 @@ TEST_P(PasswordChangeBlocked, ShowsTheReasonAndKeepsTheOldPassword) {
     // The notice names the folder, or the read-only file, and what to do.
     const std::wstring notice = d.TakeNotice();
     if (GetParam() == Block::ReadOnlyFile)
-        EXPECT_EQ(notice, L"新密码未能保存：设置文件 " + box.Ini() + L" 是只读文件。\r\n请在它的属性里去掉“只读”，再试一次。")
+        EXPECT_EQ(notice, L"新密码未能保存：设置文件\r\n" + NoticePath(box.Ini()) +
+                              L"\r\n是只读文件。请在它的属性里去掉“只读”，再试一次。")
             << Narrow(notice);
     else
         EXPECT_EQ(notice, RefusedFolderNotice(L"新密码", box)) << Narrow(notice);
