@@ -7,11 +7,14 @@
 
 namespace bemo {
 
-namespace {
-} // namespace
 
 AlsetController::AlsetController(TdataM& data, AlsetView& view, AlsetSystem& system, CommandLine args)
     : data_(data), view_(view), system_(system), args_(std::move(args)) {}
+
+std::string AlsetController::SettingsFolder() const {
+    const FileStore* file = data_.Env().file;
+    return file ? file->Folder() : std::string();
+}
 
 std::string AlsetController::FileNameOf(const std::string& text) const {
     return EditorFileName(text, [this](const std::string& p) { return system_.FileExists(p); });
@@ -189,7 +192,7 @@ void AlsetController::bbsvsetClick() {
         // change stays on the screen for another try.
         data_.WriteSlot(slot::kClear);
         view_.SetSaveEnabled(true);
-        view_.Notice("设置未能保存:\r\n" + r.error);
+        view_.Notice(UnsavedMessage("设置", r, SettingsFolder()));
         return;
     }
     view_.CloseWindow();
@@ -216,7 +219,7 @@ void AlsetController::bbpwdClick() {
     }
     const Outcome r = data_.ChangePassword(view_.PasswordText(1));
     if (!r) {
-        view_.Notice("新密码未能保存:\r\n" + r.error);
+        view_.Notice(UnsavedMessage("新密码", r, SettingsFolder()));
         return;
     }
     view_.CloseWindow();

@@ -123,6 +123,7 @@ public:
 
 private:
     void SetAutostartBox();
+    std::string SettingsFolder() const;
     void FillRows();
 
     TdataM& data_;

@@ -208,4 +208,49 @@ std::string PasswordMessage(PasswordVerdict v) {
     return {};
 }
 
+std::string PathLines(std::string_view path, size_t maxUnits) {
+    // Width in units of about half a Chinese character: ASCII one, every
+    // other character two.
+    auto units = [](std::string_view t) {
+        size_t n = 0;
+        for (const char c : t) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x80) n += 1;
+            else if (b >= 0xC0) n += 2;
+        }
+        return n;
+    };
+    std::string out, line;
+    size_t from = 0;
+    while (from < path.size()) {
+        const size_t cut = path.find('\\', from + 1);
+        const std::string_view part = path.substr(from, cut == std::string_view::npos ? std::string_view::npos : cut - from);
+        if (!line.empty() && units(line) + units(part) > maxUnits) {
+            out += line + "\r\n";
+            line.clear();
+        }
+        line += part;
+        from = cut == std::string_view::npos ? path.size() : cut;
+    }
+    return out + line;
+}
+
+std::string UnsavedMessage(std::string_view what, const Outcome& failure, std::string_view folder) {
+    // The path stands on lines of its own, short enough for the notice.
+    std::string text(what);
+    switch (failure.refusal) {
+    case Refusal::Unwritable:
+        // A standard user's copy under Program Files, a folder or file that
+        // was locked: running with rights there, or a folder of one's own.
+        return text + "未能保存：不能在文件夹\r\n" + PathLines(folder, kNoticePathUnits) +
+               "\r\n里写入设置文件。请以管理员身份运行 bemo，\r\n或把 bemo 放到可以写入的文件夹。";
+    case Refusal::ReadOnlyFile:
+        return text + "未能保存：设置文件\r\n" + PathLines(std::string(folder) + "\\bemo.ini", kNoticePathUnits) +
+               "\r\n是只读文件。请在它的属性里去掉“只读”，再试一次。";
+    case Refusal::None:
+        break;
+    }
+    return text + "未能保存:\r\n" + failure.error;
+}
+
 } // namespace bemo

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/outcome.h"
 #include "data/values.h"
 #include "launcher/cmdline.h"
 
@@ -121,6 +122,19 @@ private:
 };
 // The message for a refusal ("" for Accepted).
 std::string PasswordMessage(PasswordVerdict v);
+
+// The notice of a write of the settings file that failed; `what` is what
+// was not saved ("设置", "新密码"). When the system refused the write, it
+// names the folder that holds the file (`folder`) and what the user can
+// do; any other failure is told by its reason, on a line of its own.
+std::string UnsavedMessage(std::string_view what, const Outcome& failure, std::string_view folder);
+// The notice shows its lines unbroken: a path in it goes on lines of at
+// most this many units.
+inline constexpr size_t kNoticePathUnits = 56;
+// A path (UTF-8) on lines (CR LF) of at most `maxUnits` units, a Chinese
+// character counting two and an ASCII character one, broken before a
+// backslash; a part longer than a line stays whole.
+std::string PathLines(std::string_view path, size_t maxUnits);
 
 // Messages of the dialog.
 inline constexpr char kEmptyItemMessage[] = "错误:项目为空.";

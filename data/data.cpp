@@ -104,6 +104,7 @@ bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
     ClearEntries();
     loadError_.clear();
     passwordUnknown_ = false;
+    wroteFactory_ = false;
     unseenEntries_ = 0;
 
     const ReadResult read = env_.file ? env_.file->Read() : ReadResult();
@@ -125,12 +126,17 @@ bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
         loadError_ = read.error;
         passwordUnknown_ = true;
     } else if (stored.empty()) {
-        // The factory password goes to the file; this process keeps an empty
-        // password and so accepts any until it loads again.
+        // The factory password goes to the file; the process that put it
+        // there accepts any password until it loads again, so its user can
+        // set one. When the file cannot take it (a folder the user may not
+        // write to, a read-only file), the factory password is in force:
+        // an unwritable file never opens the program to every password.
         doc.SetValue(kOpt, "edpwd", kFactoryStoredPassword);
         const Outcome written =
             env_.file ? env_.file->Replace(doc.Serialize()) : Outcome::Failure("没有设置文件。");
-        if (!written) {
+        if (written) {
+            wroteFactory_ = true;
+        } else {
             ok = false;
             loadError_ = written.error;
         }
@@ -256,8 +262,9 @@ std::string TdataM::EncodePassword(std::string_view plain) {
 
 bool TdataM::CheckPassword(std::string_view typed) const {
     if (passwordUnknown_) return false;
-    if (edpwd.empty()) return true;
-    const std::string plain = ScrambleText(wbase64.Decode(ToAnsi(edpwd)), 1, nullptr);
+    if (wroteFactory_) return true;
+    const std::string stored = edpwd.empty() ? std::string(kFactoryStoredPassword) : edpwd;
+    const std::string plain = ScrambleText(wbase64.Decode(ToAnsi(stored)), 1, nullptr);
     return plain == ToAnsi(typed);
 }
 

@@ -116,9 +116,11 @@ public:
 
     // Reads the settings file: the password, the tick period and, when
     // `readEntries`, the schedule (without the entries that cannot act when
-    // `activeOnly`). A file without a password gets the factory password;
-    // returns false when that write failed (LoadError() gives the reason),
-    // having read everything else all the same.
+    // `activeOnly`). A file without a password gets the factory password,
+    // and the process that wrote it accepts any password until it loads
+    // again; returns false when that write failed (LoadError() gives the
+    // reason), having read everything else all the same, and the factory
+    // password is then the one in force.
     bool LoadSettings(bool readEntries, bool activeOnly);
     const std::string& LoadError() const { return loadError_; }
     // Entry sections that the last load with `readEntries` could not see:
@@ -139,8 +141,11 @@ public:
     // code page, scrambled with a fresh key, as Base64 text (with a CR LF
     // after every 76 characters).
     std::string EncodePassword(std::string_view plain);
-    // Whether a typed password (UTF-8) matches `edpwd`; an empty `edpwd`
-    // accepts every password.
+    // Whether a typed password (UTF-8) matches the password in force: the
+    // stored form `edpwd`, or the factory password while `edpwd` is empty.
+    // Only the load that wrote the factory password into the file lets its
+    // process accept every password; a file that could not be read
+    // accepts none.
     bool CheckPassword(std::string_view typed) const;
 
     const DataEnv& Env() const { return env_; }
@@ -154,6 +159,7 @@ private:
     Recorder recorder_;
     std::string loadError_;
     bool passwordUnknown_ = false; // the file could not be read
+    bool wroteFactory_ = false;    // this load gave the file its factory password
     size_t unseenEntries_ = 0;
 };
 

@@ -62,7 +62,12 @@ public:
     // Missing when the file does not exist; Failed when it exists but cannot
     // be read (a writer must then leave it alone).
     virtual ReadResult Read() const = 0;
+    // Fails with Refusal::Unwritable or Refusal::ReadOnlyFile when the
+    // system refused the write for lack of permission or the file's mark.
     virtual Outcome Replace(std::string_view bytes) = 0;
+    // The folder that holds the file, for telling the user (UTF-8, no
+    // trailing separator).
+    virtual std::string Folder() const = 0;
 };
 
 } // namespace bemo

@@ -18,6 +18,10 @@ namespace {
 constexpr UINT WM_APP_TRAYICON = WM_APP + 1;
 constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT_PTR kTimer2 = 2;
+// While the shell does not take the icon (it is still starting at logon),
+// the icon is tried again this often, in real time.
+constexpr UINT_PTR kIconTimer = 3;
+constexpr UINT kIconRetryMs = 3000;
 // Owner-drawn menu items: image size, padding and where the text starts, in
 // design pixels.
 constexpr int kMenuImage = 16;
@@ -45,10 +49,35 @@ constexpr MenuItem kMenu[] = {
     {tray::kExit, L"退出", 6},
 };
 
-HICON LoadTrayIcon(HINSTANCE inst, int id) {
-    const int cx = GetSystemMetrics(SM_CXSMICON);
-    const int cy = GetSystemMetrics(SM_CYSMICON);
-    return static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(id), IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR));
+// The DPI of the monitor that shows the notification area: the taskbar's,
+// or the primary monitor's while there is no taskbar yet.
+UINT NotificationAreaDpi() {
+    const HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
+    const HMONITOR monitor = taskbar ? MonitorFromWindow(taskbar, MONITOR_DEFAULTTOPRIMARY)
+                                     : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    return ui::MonitorDpi(monitor);
+}
+
+SIZE SmallIconSize(UINT dpi) { return SIZE{ui::SystemMetric(SM_CXSMICON, dpi), ui::SystemMetric(SM_CYSMICON, dpi)}; }
+
+HICON LoadTrayIcon(HINSTANCE inst, int id, SIZE size) {
+    return static_cast<HICON>(
+        LoadImageW(inst, MAKEINTRESOURCEW(id), IMAGE_ICON, size.cx, size.cy, LR_DEFAULTCOLOR));
+}
+
+// The system's menu font made for `dpi`. SystemParametersInfoForDpi came
+// with Windows 10 (1607); before it, the system's metrics hold for the
+// system DPI and the font's height is scaled from there.
+HFONT CreateMenuFont(UINT dpi) {
+    using ForDpi = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+    static const auto forDpi = reinterpret_cast<ForDpi>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof ncm;
+    if (forDpi && forDpi(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0, dpi)) return CreateFontIndirectW(&ncm.lfMenuFont);
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) return nullptr;
+    ncm.lfMenuFont.lfHeight = MulDiv(ncm.lfMenuFont.lfHeight, static_cast<int>(dpi), static_cast<int>(ui::SystemDpi()));
+    return CreateFontIndirectW(&ncm.lfMenuFont);
 }
 
 } // namespace
@@ -63,18 +92,56 @@ bool Tfm_main::Open() {
     if (!Create(ctx_.instance, tray::kFormClass, tray::kFormCaption, WS_POPUP, 0, 0, 0, 0, 0, ctx_.appWindow))
         return false;
     actions_.SetErrorOwner(Handle());
-    ownIcons_[0].Reset(LoadTrayIcon(ctx_.instance, IDI_TRAY_RUNNING));
-    ownIcons_[1].Reset(LoadTrayIcon(ctx_.instance, IDI_TRAY_PAUSED));
-    for (int i = 0; i < 2; ++i) icons_[i] = ownIcons_[i] ? ownIcons_[i].Get() : LoadIconW(nullptr, IDI_APPLICATION);
+    LoadIcons();
     RxTrayIcon1.Attach(Handle(), WM_APP_TRAYICON, tray::kFormCaption);
-    BuildMenu();
     service_.FormCreate();
     return true;
 }
 
+bool Tfm_main::LoadIcons() {
+    const SIZE size = SmallIconSize(NotificationAreaDpi());
+    if (size.cx == iconSize_.cx && size.cy == iconSize_.cy) return false;
+    iconSize_ = size;
+    ownIcons_[0].Reset(LoadTrayIcon(ctx_.instance, IDI_TRAY_RUNNING, size));
+    ownIcons_[1].Reset(LoadTrayIcon(ctx_.instance, IDI_TRAY_PAUSED, size));
+    for (int i = 0; i < 2; ++i) icons_[i] = ownIcons_[i] ? ownIcons_[i].Get() : LoadIconW(nullptr, IDI_APPLICATION);
+    return true;
+}
+
+// The scale of a monitor, the display or the system's metrics changed: the
+// icon is drawn again for the notification area's scale when its size
+// changed (a scale changed without signing out), and a new menu font is
+// made at the menu's next opening.
+void Tfm_main::ScaleChanged(bool menuFont) {
+    if (menuFont) menuStale_ = true;
+    if (LoadIcons()) ShowIcon(iconIndex_);
+}
+
+void Tfm_main::OnDpiChanged(UINT, const RECT&) { ScaleChanged(false); }
+
+void Tfm_main::KeepIcon(bool shown) {
+    if (shown == !iconTimer_) return; // shown without a timer, or missing with one
+    if (shown) {
+        KillTimer(Handle(), kIconTimer);
+        iconTimer_ = false;
+    } else {
+        iconTimer_ = ::SetTimer(Handle(), kIconTimer, kIconRetryMs, nullptr) != 0;
+    }
+}
+
+void Tfm_main::PrepareMenu(UINT dpi) {
+    if (PopupMenu1 && dpi == menuDpi_ && !menuStale_) return;
+    // Everything the menu draws is made for the new scale, and a new menu
+    // has its items measured again.
+    menuDpi_ = dpi;
+    menuStale_ = false;
+    menuFont_.Reset();
+    menuImages_.clear();
+    for (HBITMAP b : LoadMenuImages(ctx_.instance, kMenuImage, dpi)) menuImages_.emplace_back(b);
+    BuildMenu();
+}
+
 void Tfm_main::BuildMenu() {
-    // The menu opens on the tray window's monitor, drawn for its DPI.
-    menuDpi_ = ui::WindowDpi(Handle());
     PopupMenu1.Reset(CreatePopupMenu());
     UINT pos = 0;
     for (size_t i = 0; i < std::size(kMenu); ++i) {
@@ -98,12 +165,7 @@ void Tfm_main::BuildMenu() {
 }
 
 HFONT Tfm_main::MenuFont() {
-    if (!menuFont_) {
-        NONCLIENTMETRICSW ncm{};
-        ncm.cbSize = sizeof ncm;
-        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0))
-            menuFont_.Reset(CreateFontIndirectW(&ncm.lfMenuFont));
-    }
+    if (!menuFont_) menuFont_.Reset(CreateMenuFont(menuDpi_));
     return menuFont_ ? menuFont_.Get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
@@ -147,9 +209,13 @@ void Tfm_main::DrawMenuItem(const DRAWITEMSTRUCT& dis) {
     DrawTextW(dc, item.caption, -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | prefix);
 }
 
-void Tfm_main::ShowIcon(int index) { RxTrayIcon1.Show(icons_[index ? 1 : 0]); }
+void Tfm_main::ShowIcon(int index) {
+    iconIndex_ = index ? 1 : 0;
+    KeepIcon(RxTrayIcon1.Show(icons_[iconIndex_]));
+}
 
-void Tfm_main::ShowTip(std::string_view text) { RxTrayIcon1.SetTip(win::Widen(text).c_str()); }
+// An icon the shell does not have yet takes the tip when the retry adds it.
+void Tfm_main::ShowTip(std::string_view text) { (void)RxTrayIcon1.SetTip(win::Widen(text).c_str()); }
 
 void Tfm_main::HideApplication() {
     SetWindowLongPtrW(ctx_.appWindow, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
@@ -217,6 +283,8 @@ LRESULT Tfm_main::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             service_.Timer1Timer();
         else if (wp == kTimer2)
             service_.Timer2Timer();
+        else if (wp == kIconTimer)
+            KeepIcon(RxTrayIcon1.Retry());
         return 0;
     case WM_TIMECHANGE:
         win::ForgetZoneOffset();
@@ -225,6 +293,10 @@ LRESULT Tfm_main::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETTINGCHANGE:
         // A new time zone among others.
         win::ForgetZoneOffset();
+        ScaleChanged(wp == SPI_SETNONCLIENTMETRICS);
+        break;
+    case WM_DISPLAYCHANGE:
+        ScaleChanged(false);
         break;
     case WM_POWERBROADCAST:
         if (wp == PBT_APMSUSPEND) host_.Suspending();
@@ -252,7 +324,7 @@ LRESULT Tfm_main::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     default:
         if (msg == TrayIcon::TaskbarCreatedMessage()) {
-            RxTrayIcon1.Readd();
+            KeepIcon(RxTrayIcon1.Readd());
             return 0;
         }
         break;
@@ -261,18 +333,22 @@ LRESULT Tfm_main::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void Tfm_main::RxTrayIcon1Click() {
+    // A click that reaches the form while its menu is open (the menu runs
+    // its own message loop) opens nothing: only one menu tracks at a time,
+    // and the open one keeps what it draws with.
+    if (menuOpen_) return;
     POINT pt;
     GetCursorPos(&pt);
+    // The menu opens on the monitor of the pointer, drawn for its scale. Its
+    // images are decoded when it first opens: on most days it never does,
+    // and the tray keeps its memory small.
+    PrepareMenu(ui::MonitorDpi(MonitorFromPoint(pt, MONITOR_DEFAULTTONEAREST)));
     // The menu closes when the user clicks elsewhere only if the form is the
     // foreground window while it tracks.
     SetForegroundWindow(Handle());
-    // The images are decoded when the menu first opens: on most days it
-    // never does, and the tray keeps its memory small.
-    if (!menuImagesLoaded_) {
-        for (HBITMAP b : LoadMenuImages(ctx_.instance, kMenuImage, menuDpi_)) menuImages_.emplace_back(b);
-        menuImagesLoaded_ = true;
-    }
+    menuOpen_ = true;
     TrackPopupMenuEx(PopupMenu1.Get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, Handle(), nullptr);
+    menuOpen_ = false;
     PostMessageW(Handle(), WM_NULL, 0, 0);
 }
 

@@ -33,6 +33,9 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    // The scale of a monitor changed: the form keeps its place and size
+    // (none), and the icon and the menu follow the new scale.
+    void OnDpiChanged(UINT dpi, const RECT& suggested) override;
 
 private:
     // TrayFormPorts
@@ -45,6 +48,16 @@ private:
 
     void RxTrayIcon1Click();
     void Command(unsigned id);
+    // Loads the two icons at the small-icon size of the notification area's
+    // monitor; false when they have that size already.
+    bool LoadIcons();
+    // Whether the icon is in the notification area: while it is not, a
+    // timer tries again every few seconds; once it is, no timer runs.
+    void KeepIcon(bool shown);
+    void ScaleChanged(bool menuFont);
+    // The menu drawn for `dpi`: font, images and item sizes made again
+    // when it was drawn for another (or the menu font changed).
+    void PrepareMenu(UINT dpi);
     void BuildMenu();
     HFONT MenuFont();
     void MeasureMenuItem(MEASUREITEMSTRUCT& mis);
@@ -57,10 +70,16 @@ private:
     TrayIcon RxTrayIcon1;
     HICON icons_[2] = {};   // what the icon shows: ours, or the system's
     win::IconHandle ownIcons_[2];
+    int iconIndex_ = 0;      // the icon shown
+    SIZE iconSize_{};        // the size, in pixels, the icons were loaded at
+    bool iconTimer_ = false; // the retry timer runs
     win::MenuHandle PopupMenu1;
     std::vector<win::BitmapHandle> menuImages_;
-    bool menuImagesLoaded_ = false;
-    UINT menuDpi_ = 96; // the DPI the menu's images and spacing are drawn for
+    // The DPI the menu's font, images and spacing are drawn for (0 until it
+    // first opens), and whether the system's menu font changed since.
+    UINT menuDpi_ = 0;
+    bool menuStale_ = false;
+    bool menuOpen_ = false; // the menu tracks
     win::FontHandle menuFont_;
 };
 

@@ -18,6 +18,7 @@ public:
     // Writes the new content beside the old file, flushes it, and moves it
     // over the old one in one step. On failure the old file is untouched.
     Outcome Replace(std::string_view bytes) override;
+    std::string Folder() const override;
 
     const std::string& Path() const { return path_; }
 

@@ -78,6 +78,27 @@ TEST(AlsetText, SpinEditorsHoldWholeMinutesFrom0To300) {
     EXPECT_EQ(ClampSpin(301), 300);
 }
 
+// The notice shows its lines unbroken: a long path goes on lines of its own,
+// broken before a backslash, a Chinese character as wide as two others.
+TEST(AlsetText, PathsGoOnLinesThatFitTheNotice) {
+    struct Case {
+        const char* path;
+        size_t units;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"C:\\Program Files\\bemo", 56, "C:\\Program Files\\bemo"},
+        {"C:\\Program Files\\bemo", 20, "C:\\Program Files\r\n\\bemo"},
+        {"C:\\Program Files\\bemo", 21, "C:\\Program Files\\bemo"},
+        {"D:\\工具\\青禾定时", 10, "D:\\工具\r\n\\青禾定时"},
+        {"D:\\工具\\青禾定时", 16, "D:\\工具\\青禾定时"},
+        {"C:\\averyveryverylongfoldername\\x", 10, "C:\r\n\\averyveryverylongfoldername\r\n\\x"},
+        {"\\\\server\\share\\bemo", 14, "\\\\server\\share\r\n\\bemo"},
+        {"", 10, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PathLines(c.path, c.units), c.lines) << c.path << " in " << c.units;
+}
+
 TEST(AlsetRows, CellsPerModeAndState) {
     Bench b;
     TdataM data(b.Env());
@@ -597,28 +618,48 @@ TEST(AlsetController, DeleteAndTheCurrentEntry) {
     EXPECT_EQ(d.data->curAl, d.data->alList[0].get());
 }
 
-TEST(AlsetController, FailedSaveKeepsEverythingAndClearsTheSlot) {
-    Dialog d;
-    d.c->FormShow();
-    d.c->ToolButton1Click();
-    d.c->ToolButton3Click();
-    const std::string before = *d.bench.file.content;
-    d.bench.file.refuseWrites = true;
-    d.bench.file.reason = "拒绝访问。";
-    d.c->bbsvsetClick();
-    EXPECT_FALSE(d.view.closed);
-    EXPECT_EQ(d.bench.slot.value, 0);
-    EXPECT_TRUE(d.view.saveEnabled);
-    ASSERT_EQ(d.view.notices.size(), 1u);
-    EXPECT_NE(d.view.notices[0].find("拒绝访问。"), std::string::npos);
-    EXPECT_EQ(*d.bench.file.content, before);
-    EXPECT_EQ(d.view.rows.size(), 4u);
-    // Writable again: the same changes are saved.
-    d.bench.file.refuseWrites = false;
-    d.c->bbsvsetClick();
-    EXPECT_TRUE(d.view.closed);
-    EXPECT_EQ(d.bench.slot.value, 100);
-    EXPECT_NE(d.bench.file.content->find("[ALSET_4]"), std::string::npos);
+// The notice of a failed save: a refusal names the folder (or the read-only
+// file) and what to do; any other failure keeps the system's reason.
+TEST(AlsetController, FailedSaveKeepsEverythingAndSaysWhy) {
+    struct Case {
+        Refusal refusal;
+        const char* reason;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {Refusal::Unwritable, "拒绝访问。",
+         "设置未能保存：不能在文件夹\r\nC:\\Program Files\\bemo\r\n"
+         "里写入设置文件。请以管理员身份运行 bemo，\r\n或把 bemo 放到可以写入的文件夹。"},
+        {Refusal::ReadOnlyFile, "拒绝访问。",
+         "设置未能保存：设置文件\r\nC:\\Program Files\\bemo\\bemo.ini\r\n"
+         "是只读文件。请在它的属性里去掉“只读”，再试一次。"},
+        {Refusal::None, "磁盘空间不足。", "设置未能保存:\r\n磁盘空间不足。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        Dialog d;
+        d.c->FormShow();
+        d.c->ToolButton1Click();
+        d.c->ToolButton3Click();
+        const std::string before = *d.bench.file.content;
+        d.bench.file.refuseWrites = true;
+        d.bench.file.refusal = c.refusal;
+        d.bench.file.reason = c.reason;
+        d.c->bbsvsetClick();
+        EXPECT_FALSE(d.view.closed);
+        EXPECT_EQ(d.bench.slot.value, 0);
+        EXPECT_TRUE(d.view.saveEnabled);
+        ASSERT_EQ(d.view.notices.size(), 1u);
+        EXPECT_EQ(d.view.notices[0], c.notice);
+        EXPECT_EQ(*d.bench.file.content, before);
+        EXPECT_EQ(d.view.rows.size(), 4u);
+        // Writable again: the same changes are saved.
+        d.bench.file.refuseWrites = false;
+        d.c->bbsvsetClick();
+        EXPECT_TRUE(d.view.closed);
+        EXPECT_EQ(d.bench.slot.value, 100);
+        EXPECT_NE(d.bench.file.content->find("[ALSET_4]"), std::string::npos);
+    }
 }
 
 TEST(AlsetController, EntriesBeyondTheListedSectionsAreAnnouncedAndNeverErased) {
@@ -782,13 +823,19 @@ TEST(AlsetController, PasswordChange) {
     EXPECT_EQ(press("old", "", ""), "新密码不能为空");
     EXPECT_EQ(press("old", "", "x"), "新密码二次输入不一致");
     EXPECT_EQ(press("Old", "new", "new"), "原密码输入错误.");
-    // A failed write: the reason is shown and the dialog stays.
+    // A failed write: the reason, or for a folder that may not be written
+    // what to do, is shown and the dialog stays.
     d.bench.file.refuseWrites = true;
     d.bench.file.reason = "磁盘已满。";
-    const std::string failed = press("old", "new", "new");
-    EXPECT_NE(failed.find("磁盘已满。"), std::string::npos) << failed;
+    EXPECT_EQ(press("old", "new", "new"), "新密码未能保存:\r\n磁盘已满。");
+    d.bench.file.refusal = Refusal::Unwritable;
+    d.bench.file.folder = "D:\\工具\\bemo";
+    EXPECT_EQ(press("old", "new", "new"),
+              "新密码未能保存：不能在文件夹\r\nD:\\工具\\bemo\r\n"
+              "里写入设置文件。请以管理员身份运行 bemo，\r\n或把 bemo 放到可以写入的文件夹。");
     EXPECT_FALSE(d.view.closed);
     EXPECT_EQ(*d.bench.file.content, file);
+    EXPECT_EQ(d.c->Attempts().Wrong(), 1) << "a failed write is no wrong try";
     d.bench.file.refuseWrites = false;
     EXPECT_EQ(press("old", "new", "new"), "");
     EXPECT_TRUE(d.view.closed);

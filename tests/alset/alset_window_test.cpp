@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "alset/alset_ids.h"
+#include "alset/alset_logic.h"
+#include "platform/text.h"
 #include "support/process_helpers.h"
 #include "support/settings_dialog.h"
 #include "support/settings_files.h"
@@ -288,8 +290,10 @@ TEST(AlsetWindow, ReadOnlyFileKeepsTheDialogOpenWithTheChanges) {
     Slot().Write(0);
     d.Tool(id::kBbsvset);
     const std::wstring notice = d.TakeNotice();
-    EXPECT_NE(notice.find(L"设置未能保存"), std::wstring::npos) << std::string(notice.begin(), notice.end());
-    EXPECT_GT(notice.size(), std::wstring(L"设置未能保存:\r\n").size()); // with the system's reason
+    // The notice names the file and what to do about it.
+    const std::wstring path = bemo::win::Widen(bemo::PathLines(bemo::win::Narrow(box.Ini()), bemo::kNoticePathUnits));
+    EXPECT_EQ(notice, L"设置未能保存：设置文件\r\n" + path + L"\r\n是只读文件。请在它的属性里去掉“只读”，再试一次。")
+        << bemo::win::Narrow(notice);
     EXPECT_TRUE(d.Proc().Running());
     EXPECT_EQ(Slot().Read(), 0);
     EXPECT_EQ(d.Rows(), 4);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "data/data.h"
 #include "support/fakes.h"
@@ -231,11 +234,70 @@ TEST(LoadSettingsTest, FailedFactoryWriteStillReadsEverything) {
     EXPECT_EQ(data.timerval, 4);
     ASSERT_EQ(data.alList.size(), 1u);
     EXPECT_EQ(data.alList[0]->mode, AM_WAIT);
-    EXPECT_TRUE(data.CheckPassword("anything"));
 
     b.file.refuseWrites = false;
     EXPECT_TRUE(data.LoadSettings(true, true));
     EXPECT_TRUE(data.LoadError().empty());
+}
+
+// Which typed passwords a process accepts after its load, by what the file
+// holds and whether the factory password could be written into it. Only
+// the process whose load wrote the factory password accepts any; where the
+// write fails, the factory password is in force, never no password.
+TEST(LoadSettingsTest, PasswordInForceAfterTheLoad) {
+    Bench forms;
+    TdataM coder(forms.Env());
+    const std::string abc = coder.EncodePassword("abc");
+    const std::vector<std::string> tries = {"", "anything", kFactoryPlain, "Bemo", "abc"};
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        bool writable;
+        std::vector<std::string> accepted; // of `tries`; {"*"}: every one
+        int writes;
+        bool loaded; // what the load answers: false when the factory write failed
+    };
+    const Case cases[] = {
+        {"no file, folder not writable", std::nullopt, false, {kFactoryPlain}, 0, false},
+        {"no password, file not writable", "[OPT]\r\ntimerval=4\r\n", false, {kFactoryPlain}, 0, false},
+        {"empty password, file not writable", "[OPT]\r\nedpwd=\r\n", false, {kFactoryPlain}, 0, false},
+        {"no file, first run", std::nullopt, true, {"*"}, 1, true},
+        {"no password, first run", "[OPT]\r\ntimerval=4\r\n", true, {"*"}, 1, true},
+        {"stored password, file not writable", "[OPT]\r\nedpwd=" + abc + "\r\n", false, {"abc"}, 0, true},
+        {"stored password, writable", "[OPT]\r\nedpwd=" + abc + "\r\n", true, {"abc"}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.file.refuseWrites = !c.writable;
+        // The password dialog's load, and the settings dialog's.
+        for (const bool entries : {false, true}) {
+            b.file.content = c.file;
+            b.file.replaced = 0;
+            TdataM data(b.Env());
+            EXPECT_EQ(data.LoadSettings(entries, false), c.loaded);
+            EXPECT_EQ(b.file.replaced, c.writes);
+            for (const std::string& t : tries) {
+                const bool want = c.accepted == std::vector<std::string>{"*"} ||
+                                  std::find(c.accepted.begin(), c.accepted.end(), t) != c.accepted.end();
+                EXPECT_EQ(data.CheckPassword(t), want) << "typed \"" << t << "\"";
+            }
+        }
+    }
+
+    // The first run lasts until the process loads again; an unwritable file
+    // becomes writable: that load is a first run.
+    Bench b;
+    TdataM data(b.Env());
+    b.file.refuseWrites = true;
+    EXPECT_FALSE(data.LoadSettings(false, false));
+    EXPECT_FALSE(data.CheckPassword("anything"));
+    b.file.refuseWrites = false;
+    EXPECT_TRUE(data.LoadSettings(false, false));
+    EXPECT_TRUE(data.CheckPassword("anything"));
+    EXPECT_TRUE(data.LoadSettings(false, false));
+    EXPECT_FALSE(data.CheckPassword("anything"));
+    EXPECT_TRUE(data.CheckPassword(kFactoryPlain));
 }
 
 TEST(LoadSettingsTest, UnreadableFileIsNeitherReplacedNorABypass) {
@@ -516,8 +578,11 @@ TEST(PasswordTest, CheckDecodesTheStoredForm) {
     data.edpwd = "!!!!";
     EXPECT_FALSE(data.CheckPassword(""));
     EXPECT_FALSE(data.CheckPassword("!!!"));
+    // No stored form (nothing loaded): the factory password, nothing else.
     data.edpwd.clear();
-    EXPECT_TRUE(data.CheckPassword("anything"));
+    EXPECT_FALSE(data.CheckPassword("anything"));
+    EXPECT_FALSE(data.CheckPassword(""));
+    EXPECT_TRUE(data.CheckPassword(kFactoryPlain));
 }
 
 TEST(PasswordTest, ChangeWritesOnlyThePasswordOnOneLine) {

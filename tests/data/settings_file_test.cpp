@@ -300,30 +300,53 @@ TEST(SettingsFileWinTest, MissingFileGetsTheFactoryPassword) {
 
 const std::string kNoPasswordFile = "[OPT]\r\ntimerval=7\r\n[ALSET_1]\r\nmode=AM_WAIT\r\ndtm1=8:00:00\r\n";
 
-// Every writer fails with the system's reason and leaves the file's bytes.
-void ExpectWritersRefused(WinBench& b) {
+// Every writer fails with the system's reason, told apart as a refusal,
+// and leaves the file's bytes; the factory password, which could not be
+// written, is the password in force.
+void ExpectWritersRefused(WinBench& b, Refusal refusal) {
     TdataM data(b.Env());
     EXPECT_FALSE(data.LoadSettings(true, true));
     EXPECT_FALSE(data.LoadError().empty());
     EXPECT_EQ(data.timerval, 7);
     ASSERT_EQ(data.alList.size(), 1u);
     EXPECT_EQ(data.alList[0]->mode, AM_WAIT);
+    EXPECT_TRUE(data.CheckPassword("bemo"));
+    EXPECT_FALSE(data.CheckPassword("随便什么"));
+    EXPECT_FALSE(data.CheckPassword(""));
 
     const Outcome saved = data.SaveEntries();
     EXPECT_FALSE(saved.ok);
     EXPECT_FALSE(saved.error.empty());
+    EXPECT_EQ(saved.refusal, refusal);
     const Outcome changed = data.ChangePassword("new");
     EXPECT_FALSE(changed.ok);
     EXPECT_FALSE(changed.error.empty());
+    EXPECT_EQ(changed.refusal, refusal);
     EXPECT_EQ(ReadBytes(b.Ini()), kNoPasswordFile);
     EXPECT_FALSE(Exists(b.folder.File(L"bemo.ini.new")));
+    EXPECT_EQ(b.file.Folder(), win::Narrow(b.folder.Path()));
 }
 
 TEST(SettingsFileWinTest, ReadOnlyFileStaysAsItWas) {
     WinBench b;
     WriteBytes(b.Ini(), kNoPasswordFile);
     ASSERT_TRUE(SetFileAttributesW(b.Ini().c_str(), FILE_ATTRIBUTE_READONLY));
-    ExpectWritersRefused(b);
+    ExpectWritersRefused(b, Refusal::ReadOnlyFile);
+}
+
+// A failure that is no refusal keeps only its reason: the file is held
+// open by another program that shares nothing.
+TEST(SettingsFileWinTest, FileInUseIsNoRefusal) {
+    WinBench b;
+    WriteBytes(b.Ini(), kNoPasswordFile);
+    HANDLE held = CreateFileW(b.Ini().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const Outcome r = b.file.Replace("[OPT]\r\n");
+    CloseHandle(held);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.refusal, Refusal::None);
+    EXPECT_EQ(ReadBytes(b.Ini()), kNoPasswordFile);
 }
 
 // Starts a program of the host system (Wine runs host executables; it does
@@ -395,7 +418,7 @@ TEST(SettingsFileWinTest, UnwritableFolderLeavesTheFileAsItWas) {
     WriteBytes(b.Ini(), kNoPasswordFile);
     ImmutableFolder guard(b.folder.Path());
     if (!guard.Set()) GTEST_SKIP() << "the folder could not be made unwritable here";
-    ExpectWritersRefused(b);
+    ExpectWritersRefused(b, Refusal::Unwritable);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "alset/alset_ids.h"
+#include "alset/alset_logic.h"
 #include "data/data.h"
 #include "data/inifile.h"
 #include "faults/fault_fixtures.h"
@@ -245,25 +246,38 @@ bool CanCreateIn(const std::wstring& folder) {
     return true;
 }
 
-// Makes a folder unwritable at the host's file system: Wine has no access
-// control lists and ignores the read-only attribute of folders.
+bool CanWrite(const std::wstring& file) {
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+// Makes a folder (and, when asked, its settings file) unwritable at the
+// host's file system, even for root: Wine has no access control lists and
+// ignores the read-only attribute of folders. The mark is always taken off
+// again when the object goes, whatever the test found.
 class ImmutableFolder {
 public:
-    explicit ImmutableFolder(const std::wstring& folder) : folder_(folder) {
+    explicit ImmutableFolder(const std::wstring& folder, const std::wstring& file = L"") : folder_(folder) {
         using UnixName = char*(CDECL*)(const wchar_t*);
         const auto toUnix = reinterpret_cast<UnixName>(
             reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
         if (!toUnix) return;
-        char* unix = toUnix(folder.c_str());
-        if (!unix) return;
-        unixPath_ = bemo::win::Widen(unix);
-        HeapFree(GetProcessHeap(), 0, unix);
-        ran_ = RunHost(kChattr + L" +i \"" + unixPath_ + L"\"");
-        set_ = ran_ && WaitUntil([&] { return !CanCreateIn(folder_); }, 3s);
+        for (const std::wstring& path : {folder, file}) {
+            if (path.empty()) continue;
+            char* unix = toUnix(path.c_str());
+            if (!unix) return;
+            targets_ += L" \"" + bemo::win::Widen(unix) + L"\"";
+            HeapFree(GetProcessHeap(), 0, unix);
+        }
+        ran_ = RunHost(kChattr + L" +i" + targets_);
+        set_ = ran_ && WaitUntil([&] { return !CanCreateIn(folder_) && (file.empty() || !CanWrite(file)); }, 3s);
     }
     ~ImmutableFolder() {
         if (!ran_) return;
-        RunHost(kChattr + L" -i \"" + unixPath_ + L"\"");
+        RunHost(kChattr + L" -i" + targets_);
         WaitUntil([&] { return CanCreateIn(folder_); }, 3s);
     }
     bool Set() const { return set_; }
@@ -271,12 +285,27 @@ public:
 private:
     inline static const std::wstring kChattr = L"Z:\\usr\\bin\\chattr";
     std::wstring folder_;
-    std::wstring unixPath_;
+    std::wstring targets_; // the Unix paths, quoted
     bool ran_ = false;
     bool set_ = false;
 };
 
-enum class Block { ReadOnlyFile, ReadOnlyFolder };
+enum class Block { ReadOnlyFile, ReadOnlyFolder, ImmutableFolderAndFile };
+
+// The folder as the program names it: the sandbox's, without the trailing
+// backslash.
+std::wstring FolderOf(const Sandbox& box) { return box.Dir().substr(0, box.Dir().size() - 1); }
+
+// A path as a notice shows it, on lines of their own.
+std::wstring NoticePath(const std::wstring& path) {
+    return bemo::win::Widen(bemo::PathLines(Narrow(path), bemo::kNoticePathUnits));
+}
+
+// What a notice says when the folder refused the write of `what`.
+std::wstring RefusedFolderNotice(const std::wstring& what, const Sandbox& box) {
+    return what + L"未能保存：不能在文件夹\r\n" + NoticePath(FolderOf(box)) +
+           L"\r\n里写入设置文件。请以管理员身份运行 bemo，\r\n或把 bemo 放到可以写入的文件夹。";
+}
 
 // Makes the settings file or its folder unwritable while it lives.
 class Unwritable {
@@ -285,7 +314,7 @@ public:
         if (how == Block::ReadOnlyFile) {
             set_ = SetFileAttributesW(box.Ini().c_str(), FILE_ATTRIBUTE_READONLY) != FALSE;
         } else {
-            folder_.emplace(box.Dir());
+            folder_.emplace(box.Dir(), how == Block::ImmutableFolderAndFile ? box.Ini() : L"");
             set_ = folder_->Set();
         }
     }
@@ -320,9 +349,9 @@ TEST(UnwritableSettings, SaveInAReadOnlyFolderKeepsTheDialogOpenWithTheChanges) 
     ASSERT_EQ(d.Rows(), 4);
     Slot().Write(0);
     d.ToolCommand(id::kBbsvset);
+    // The notice names the folder and what to do.
     const std::wstring notice = d.TakeNotice();
-    EXPECT_EQ(notice.rfind(L"设置未能保存:\r\n", 0), 0u) << Narrow(notice);
-    EXPECT_GT(notice.size(), std::wstring(L"设置未能保存:\r\n").size()) << "without the system's reason";
+    EXPECT_EQ(notice, RefusedFolderNotice(L"设置", box)) << Narrow(notice);
     EXPECT_TRUE(d.Proc().Running());
     EXPECT_EQ(Slot().Read(), 0) << "the tray service must not reload";
     EXPECT_EQ(d.Rows(), 4);
@@ -353,9 +382,14 @@ TEST_P(PasswordChangeBlocked, ShowsTheReasonAndKeepsTheOldPassword) {
     d.SetText(id::kEdpwd1, L"xyz");
     d.SetText(id::kEdpwd2, L"xyz");
     d.Click(id::kBbpwd);
+    // The notice names the folder, or the read-only file, and what to do.
     const std::wstring notice = d.TakeNotice();
-    EXPECT_EQ(notice.rfind(L"新密码未能保存:\r\n", 0), 0u) << Narrow(notice);
-    EXPECT_GT(notice.size(), std::wstring(L"新密码未能保存:\r\n").size()) << "without the system's reason";
+    if (GetParam() == Block::ReadOnlyFile)
+        EXPECT_EQ(notice, L"新密码未能保存：设置文件\r\n" + NoticePath(box.Ini()) +
+                              L"\r\n是只读文件。请在它的属性里去掉“只读”，再试一次。")
+            << Narrow(notice);
+    else
+        EXPECT_EQ(notice, RefusedFolderNotice(L"新密码", box)) << Narrow(notice);
     EXPECT_TRUE(d.Proc().Running());
     EXPECT_EQ(d.Text(id::kEdpwd1), L"xyz");
     EXPECT_TRUE(SameBytes(box.ReadFile(L"bemo.ini"), before));
@@ -375,6 +409,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, PasswordChangeBlocked, ::testing::Values(Block::
                              return std::string(info.param == Block::ReadOnlyFile ? "read_only_file"
                                                                                   : "read_only_folder");
                          });
+
+// A settings file without a password in a folder that may not be written
+// (a copy under Program Files run by a standard user): the factory password
+// cannot be written, and it is the password in force, for the password
+// dialog and the settings dialog alike; nothing else opens them.
+TEST(UnwritableSettings, WithoutAPasswordOnlyTheFactoryPasswordIsAccepted) {
+    Sandbox box(L"fault factory password");
+    const std::string before = "[OPT]\r\ntimerval=1\r\n";
+    box.WriteFile(L"bemo.ini", before);
+    Unwritable block(box, Block::ImmutableFolderAndFile);
+    if (!block.Set()) GTEST_SKIP() << "the settings could not be made unwritable here";
+
+    struct Try {
+        const wchar_t* typed;
+        int slot;
+    };
+    for (const Try& t : {Try{L"wrong", -3}, Try{L"", -3}, Try{L"Bemo", -3}, Try{L"bemo", 3}}) {
+        SCOPED_TRACE(Narrow(std::wstring(L"passwd, typed \"") + t.typed + L"\""));
+        Slot().Write(0);
+        Process p(Quote(box.Exe()) + L" passwd aa");
+        HWND dlg = p.WaitWindow(L"TPasswordDlg", 15s);
+        ASSERT_TRUE(dlg);
+        ASSERT_TRUE(bemo::test::AnswerPasswordDialog(dlg, t.typed));
+        ASSERT_TRUE(p.WaitExit(10s));
+        EXPECT_EQ(Slot().Read(), t.slot);
+    }
+
+    // The settings dialog: a wrong password ends its process unopened.
+    {
+        Process p(Quote(box.Exe()) + L" alset");
+        HWND dlg = p.WaitWindow(L"TPasswordDlg", 15s);
+        ASSERT_TRUE(dlg);
+        ASSERT_TRUE(bemo::test::AnswerPasswordDialog(dlg, L"anything"));
+        bool sawDialog = false;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                if (p.WaitWindow(L"Tfm_alset", 0ms, L"", false)) sawDialog = true;
+                return !p.Running();
+            },
+            10s))
+            << "the settings process stayed";
+        EXPECT_FALSE(sawDialog) << "the settings dialog opened without the password";
+    }
+    Dialog d(box, L"", L"bemo");
+    ASSERT_TRUE(d.Form()) << "the factory password did not open the settings dialog";
+    d.Close();
+    EXPECT_TRUE(d.Ended());
+    EXPECT_TRUE(SameBytes(box.ReadFile(L"bemo.ini"), before));
+}
 
 // ---------------------------------------------------------------------------
 // 3. Settings files far larger than a user makes.

@@ -4,6 +4,8 @@
 // system's shutdown tool.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include <windows.h>
@@ -109,6 +111,90 @@ TEST(TrayService, IconClicksOpenTheMenuAndTheIconReturnsAfterTheShellRestarts) {
     PostMessageW(tray.Form(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     EXPECT_TRUE(tray.OpenMenu(3)) << "the icon did not come back";
     Keys(L"Escape");
+}
+
+// The window through which programs reach the notification area, standing
+// but not taking icons yet, as while the shell is still starting at logon:
+// a window of the shell's class, first among the windows of that class,
+// that refuses every request. It counts the requests it refused, and the
+// adds among them.
+class StartingShell {
+public:
+    StartingShell() {
+        thread_ = CreateThread(nullptr, 0, &StartingShell::Run, this, 0, nullptr);
+        WaitUntil([&] { return ready_.load() != 0; }, 5s);
+    }
+    ~StartingShell() {
+        if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
+        if (thread_) {
+            WaitForSingleObject(thread_, 5000);
+            CloseHandle(thread_);
+        }
+    }
+    bool Ok() const { return ready_.load() > 0; }
+    int Requests() const { return requests_.load(); }
+    int Adds() const { return adds_.load(); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+        auto* self = reinterpret_cast<StartingShell*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+        if (msg == WM_COPYDATA && self) {
+            ++self->requests_;
+            if (reinterpret_cast<const COPYDATASTRUCT*>(lp)->dwData == NIM_ADD) ++self->adds_;
+            return FALSE;
+        }
+        if (msg == WM_CLOSE) {
+            DestroyWindow(w);
+            PostQuitMessage(0);
+            return 0;
+        }
+        return DefWindowProcW(w, msg, wp, lp);
+    }
+    static DWORD WINAPI Run(void* p) {
+        auto* self = static_cast<StartingShell*>(p);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &StartingShell::Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"Shell_TrayWnd";
+        RegisterClassW(&wc); // once per process; a second time it exists
+        self->window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"Shell_TrayWnd", L"", WS_POPUP, 0, 0, 0,
+                                        0, nullptr, nullptr, wc.hInstance, nullptr);
+        if (self->window_) SetWindowLongPtrW(self->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        const bool first = FindWindowW(L"Shell_TrayWnd", nullptr) == self->window_;
+        self->ready_ = self->window_ && first ? 1 : -1;
+        MSG msg;
+        while (self->window_ && GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        return 0;
+    }
+    HANDLE thread_ = nullptr;
+    HWND window_ = nullptr;
+    std::atomic<int> ready_{0};
+    std::atomic<int> requests_{0};
+    std::atomic<int> adds_{0};
+};
+
+// The shell does not take the icon when the tray starts: the tray tries
+// again every few seconds, the icon comes once the shell takes it, and no
+// try follows once it is there.
+TEST(TrayService, AnIconTheShellRefusedComesOnceTheShellTakesIt) {
+    ChildSweeper sweeper;
+    Sandbox box;
+    auto shell = std::make_unique<StartingShell>();
+    ASSERT_TRUE(shell->Ok()) << "no stand-in for the starting shell";
+    Tray tray(box);
+    ASSERT_TRUE(tray.Form());
+    // The first add and the first try again, about 3 s later.
+    EXPECT_TRUE(WaitUntil([&] { return shell->Adds() >= 2; }, 8s)) << "adds refused: " << shell->Adds();
+    shell.reset();
+    EXPECT_TRUE(tray.OpenMenu(3)) << "the icon did not come";
+    Keys(L"Escape");
+    EXPECT_TRUE(WaitUntil([&] { return !tray.MenuShown(); }, 5s));
+
+    // With the icon there, the tray asks the shell for nothing more.
+    StartingShell watch;
+    ASSERT_TRUE(watch.Ok());
+    Sleep(3500);
+    EXPECT_EQ(watch.Requests(), 0) << "the tray still tries to add its icon";
 }
 
 TEST(TrayService, TimedShutdownOfAPowerEntryReachesTheShutdownTool) {

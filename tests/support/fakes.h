@@ -78,6 +78,8 @@ public:
     bool refuseWrites = false;
     bool unreadable = false;
     std::string reason = "拒绝访问。";
+    Refusal refusal = Refusal::None; // how a refused write is refused
+    std::string folder = "C:\\Program Files\\bemo";
     int replaced = 0;
     ReadResult Read() const override {
         ReadResult r;
@@ -91,11 +93,12 @@ public:
         return r;
     }
     Outcome Replace(std::string_view bytes) override {
-        if (refuseWrites) return Outcome::Failure(reason);
+        if (refuseWrites) return {false, reason, refusal};
         content = std::string(bytes);
         ++replaced;
         return Outcome::Success();
     }
+    std::string Folder() const override { return folder; }
 };
 
 // Everything a data module needs, wired together.
