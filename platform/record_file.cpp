@@ -12,8 +12,12 @@ namespace {
 constexpr wchar_t kLog[] = L"bemo.log";
 constexpr wchar_t kOlder[] = L"bemo.log.1";
 constexpr wchar_t kAlive[] = L"bemo.alive";
-// Held only while one process renames the record.
-constexpr wchar_t kRotateMutex[] = L"bemoLogRotate";
+// Held while a process appends a line or renames the record: appends
+// through handles of their own are not atomic everywhere (Wine writes two
+// of them at one end), and a rename must not meet a check of the size.
+constexpr wchar_t kLogMutex[] = L"bemoLog";
+// How long a writer waits for another; then it writes all the same.
+constexpr DWORD kLogWaitMs = 500;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -63,7 +67,31 @@ std::string ReadEnd(const std::wstring& path, int64_t limit) {
     return bytes;
 }
 
+// Holds the record's mutex for a scope, when it can within the wait.
+class LogLock {
+public:
+    explicit LogLock(HANDLE mutex) : mutex_(mutex) {
+        if (!mutex_) return;
+        const DWORD r = WaitForSingleObject(mutex_, kLogWaitMs);
+        held_ = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
+    }
+    ~LogLock() {
+        if (held_) ReleaseMutex(mutex_);
+    }
+    LogLock(const LogLock&) = delete;
+    LogLock& operator=(const LogLock&) = delete;
+
+private:
+    HANDLE mutex_;
+    bool held_ = false;
+};
+
 } // namespace
+
+HANDLE RecordFile::Mutex() const {
+    if (!mutex_) mutex_.Reset(CreateMutexW(nullptr, FALSE, kLogMutex));
+    return mutex_.Get();
+}
 
 RecordFile::RecordFile(std::string folder, std::string fallback)
     : primary_(WithSeparator(Widen(folder))),
@@ -89,8 +117,10 @@ const std::wstring& RecordFile::Folder() const {
 std::string RecordFile::Path() const { return Narrow(Folder() + kLog); }
 
 bool RecordFile::Append(std::string_view line) {
-    // Opened for each line and appended in one write: every process's lines
-    // land whole at the end, whoever else writes or renames the file.
+    // Opened for each line and appended in one write, one process at a time:
+    // every process's lines land whole at the end, whoever else writes or
+    // renames the file.
+    const LogLock lock(Mutex());
     FileHandle file(CreateFileW((Folder() + kLog).c_str(), FILE_APPEND_DATA, kShareAll, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
@@ -102,13 +132,11 @@ bool RecordFile::Append(std::string_view line) {
 int64_t RecordFile::Size() const { return FileSize(Folder() + kLog); }
 
 void RecordFile::Rotate(int64_t limit) {
-    KernelHandle guard(CreateMutexW(nullptr, FALSE, kRotateMutex));
-    const bool held = guard && WaitForSingleObject(guard.Get(), 2000) != WAIT_TIMEOUT;
+    const LogLock lock(Mutex());
     // Another process may have renamed it meanwhile: only a file still at
     // its size goes.
     if (FileSize(Folder() + kLog) >= limit)
         MoveFileExW((Folder() + kLog).c_str(), (Folder() + kOlder).c_str(), MOVEFILE_REPLACE_EXISTING);
-    if (held) ReleaseMutex(guard.Get());
 }
 
 std::string RecordFile::ReadAll() const { return ReadEnd(Folder() + kOlder, 0) + ReadEnd(Folder() + kLog, 0); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/record.h"
+#include "platform/handles.h"
 
 namespace bemo::win {
 
@@ -30,10 +31,14 @@ private:
     // Chooses the folder once: the settings file's, when a file can be
     // opened there for appending.
     const std::wstring& Folder() const;
+    // The mutex that the program's processes hold around an append or a
+    // rename, opened at the first use.
+    HANDLE Mutex() const;
 
     std::wstring primary_;
     std::wstring fallback_;
     mutable std::wstring folder_; // chosen, with a trailing separator
+    mutable KernelHandle mutex_;
 };
 
 } // namespace bemo::win

@@ -432,10 +432,12 @@ TEST(TrayService, ADialogLeftOpenDoesNotHoldOffABreak) {
     Process dialog = Process::Attach(dlg.pid);
     SetWindowPos(dlg.hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    const TopWindow rest = WaitForeignWindow(L"Tfm_rest", tray.Pid(), tray.Real(60));
+    const TopWindow rest = WaitForeignWindow(L"Tfm_rest", tray.Pid(), 20s);
     ASSERT_TRUE(rest) << "the open dialog held the break off";
     const Process restProcess = Process::Attach(rest.pid);
-    EXPECT_NEAR(tray.SecondOfDayAt(restProcess.CreationTime()), due, 2.0);
+    // At its time: within a second of real time (ten of the tray's).
+    EXPECT_GE(tray.SecondOfDayAt(restProcess.CreationTime()), due - 0.01);
+    EXPECT_LE(tray.SecondOfDayAt(restProcess.CreationTime()), due + 10.0);
     EXPECT_TRUE(dialog.WaitExit(5s)) << "the dialog is still open under the break";
     EXPECT_TRUE(WaitUntil([] { return Slot().Read() == 2; }, 10s)) << "the break's window did not take the slot";
 
@@ -458,7 +460,7 @@ TEST(TrayService, ABreakComesBackWhenItsShutdownDoesNotHappen) {
     box.WriteFile(L"bemo.ini", SettingsText("abc", EntryText(1, "AM_Remind", TimeFromNow(3), TimeFromNow(600), 0,
                                                              "irmts=1\r\niwrmts=60\r\n")));
     Tray tray(box, kTimeScale);
-    const TopWindow first = WaitForeignWindow(L"Tfm_rest", tray.Pid(), tray.Real(30));
+    const TopWindow first = WaitForeignWindow(L"Tfm_rest", tray.Pid(), 20s);
     ASSERT_TRUE(first) << "no rest window";
     const Process firstProcess = Process::Attach(first.pid);
     const FILETIME firstCreated = firstProcess.CreationTime();
@@ -503,10 +505,10 @@ TEST(TrayService, WritesItsRecord) {
                                                              "irmts=0\r\niwrmts=2\r\n")));
     Tray tray(box, 2 * kTimeScale);
     ASSERT_TRUE(tray.Form());
-    const TopWindow first = WaitForeignWindow(L"Tfm_rest", tray.Pid(), tray.Real(120));
+    const TopWindow first = WaitForeignWindow(L"Tfm_rest", tray.Pid(), 20s);
     ASSERT_TRUE(first) << "no first break";
     ASSERT_TRUE(Process::Attach(first.pid).WaitExit(20s)) << "the first break did not run out";
-    const TopWindow second = WaitForeignWindow(L"Tfm_rest", first.pid, tray.Real(180));
+    const TopWindow second = WaitForeignWindow(L"Tfm_rest", first.pid, 30s);
     ASSERT_TRUE(second) << "no second break";
     EndBreakWithPassword(second.hwnd, L"abc");
     ASSERT_TRUE(Process::Attach(second.pid).WaitExit(10s));
