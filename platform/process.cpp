@@ -146,6 +146,11 @@ void WaitDispatchingMessages(HANDLE object) {
             }
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
+            // Once the object is signalled (a timer's work may have taken
+            // long, the child ended meanwhile) the rest of the queue is the
+            // message loop's: a command posted for after the wait is not
+            // taken as one that came during it.
+            if (WaitForSingleObject(object, 0) != WAIT_TIMEOUT) return;
         }
     }
 }
