@@ -598,9 +598,8 @@ std::string ScheduleFixture(const std::wstring& picture) {
            "[ALSET_1]\r\nmode=AM_REMIND\r\nbstop=0\r\ndtm1=9:00:00\r\ndtm2=18:00:00\r\nibrmts=5\r\nirmts=10\r\n"
            "iwrmts=45\r\nsremind=" +
            Ansi(L"该休息了,请离开电脑活动一下\\n看看远处") + "\r\nsrmpic=" + Ansi(picture) +
-           "\r\n"
+           "\r\nweekdays=1111100\r\n"
            "[ALSET_2]\r\nmode=AM_POWEROFF\r\nbstop=0\r\ndtm1=23:30:00\r\ndtm2=23:59:00\r\nibrmts=10\r\n"
-           "weekdays=1111100\r\n"
            "[ALSET_3]\r\nmode=AM_RUNPRG\r\nbstop=1\r\ndtm1=7:15:00\r\ndtm2=7:30:00\r\nibrmts=0\r\n"
            "srunprg=C:\\windows\\notepad.exe\r\nweekdays=1010100\r\n"
            "[ALSET_4]\r\nmode=AM_DORMANCY\r\nbstop=1\r\ndtm1=1:00:00\r\ndtm2=2:00:00\r\nibrmts=3\r\n"
