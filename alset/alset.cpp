@@ -103,7 +103,7 @@ void Tfm_alset::LayOut() {
     old.Reset();
 
     for (size_t l : {labMode, labDtm1, labDtm2, labIbrmts, labirmts, labiwrmts, labSrmpic, labsrun, labSremind,
-                     labmplay, Label4, labPwd0, labPwd1, labPwd2})
+                     labmplay, labWeekdays, Label4, labPwd0, labPwd1, labPwd2})
         ui::FitLabelWidth(c_[l]);
     win::BitmapHandle oldTick = std::move(tick_);
     tick_.Reset(ui::CreateCheckMarkBitmap(Dpi()));
@@ -145,6 +145,7 @@ void Tfm_alset::SetupEditors() {
         SendMessageW(c_[s], UDM_SETPOS32, 0, 60);
     }
     for (size_t e : {ibrmts, irmts, iwrmts, edstopm}) SendMessageW(c_[e], EM_LIMITTEXT, kSpinMaxChars, 0);
+    SetWeekdaysTicked(kEveryDay); // as a new entry starts
     ApplyDesignLayout();
     EnablePlayer();
 }
@@ -352,6 +353,15 @@ bool Tfm_alset::OnCommand(int cmd, int code) {
         return true;
     case id::kToolButton5:
         controller_.ToolButton5Click();
+        return true;
+    case id::kBbeveryday:
+        controller_.bbeverydayClick();
+        return true;
+    case id::kBbworkdays:
+        controller_.bbworkdaysClick();
+        return true;
+    case id::kBbweekend:
+        controller_.bbweekendClick();
         return true;
     case id::kBbstop:
         if (activePage_ == kPagePause) controller_.bbstopClick();

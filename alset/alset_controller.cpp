@@ -87,6 +87,7 @@ void AlsetController::aviewClick() {
     view_.SetSpinValue(AlsetView::kIrmts, ClampSpin(e->irmts));
     view_.SetSpinValue(AlsetView::kIwrmts, ClampSpin(e->iwrmts));
     view_.SetMemoText(ExpandLineBreaks(e->sremind));
+    view_.SetWeekdaysTicked(e->weekdays);
 
     // An assignment that changes an editor's text runs its change handler,
     // as a user's edit does; the music preview acts only for 休息, which the
@@ -167,6 +168,13 @@ void AlsetController::ToolButton3Click() {
         view_.Notice(kEmptyItemMessage);
         return;
     }
+    // An entry that acts on no day is never made here; the editors keep
+    // what they show for the user to tick a day.
+    const uint8_t days = view_.WeekdaysTicked() & kEveryDay;
+    if (days == 0) {
+        view_.Notice(kNoDayMessage);
+        return;
+    }
     TalRec& e = *data_.curAl;
     e.mode = static_cast<uint8_t>(SafeMode(view_.ModePosition()));
     e.dtm1 = view_.Time1();
@@ -178,12 +186,21 @@ void AlsetController::ToolButton3Click() {
     e.srmpic = FileNameOf(view_.PictureText());
     e.srunprg = FileNameOf(view_.MusicText());
     e.bstop = view_.EnabledTicked() ? 0 : 1;
+    e.weekdays = days;
     view_.SetRow(found, FillListItem(data_, e));
     view_.SetSaveEnabled(true);
 }
 
 // 保存退出: every entry to the settings file, 100 for the tray service, end.
 void AlsetController::bbsvsetClick() {
+    // An entry on no day (from a hand-edited file) is not saved: the user
+    // is told which one, and every change stays for another try.
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if ((rows_[i]->weekdays & kEveryDay) == 0) {
+            view_.Notice(NoDayEntryMessage(i + 1));
+            return;
+        }
+    }
     data_.WriteSlot(slot::kSaved);
     view_.SetSaveEnabled(false);
     const Outcome r = data_.SaveEntries();
@@ -200,6 +217,11 @@ void AlsetController::bbsvsetClick() {
 
 // 重载设置: the start-up sequence again, unchanged.
 void AlsetController::ToolButton5Click() { FormShow(); }
+
+// Quick choices: they set the day boxes, which 修改确认 then writes.
+void AlsetController::bbeverydayClick() { view_.SetWeekdaysTicked(kEveryDay); }
+void AlsetController::bbworkdaysClick() { view_.SetWeekdaysTicked(kWorkDays); }
+void AlsetController::bbweekendClick() { view_.SetWeekdaysTicked(kWeekend); }
 
 // ---------------------------------------------------------------------------
 // Pause page: 300 + minutes for the tray service, then end.

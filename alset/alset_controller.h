@@ -53,6 +53,9 @@ public:
     virtual void SetPictureText(const std::string& text) = 0;
     virtual std::string MusicText() const = 0;
     virtual void SetMusicText(const std::string& text) = 0;
+    // The days of the week ticked, as TalRec::weekdays holds them.
+    virtual uint8_t WeekdaysTicked() const = 0;
+    virtual void SetWeekdaysTicked(uint8_t days) = 0;
     virtual void ApplyLayout(const ModeLayout& layout) = 0;
 
     // Previews. LoadPreview: false when the file cannot be shown (the
@@ -111,6 +114,9 @@ public:
     void ToolButton3Click(); // 修改确认
     void bbsvsetClick();     // 保存退出
     void ToolButton5Click(); // 重载设置
+    void bbeverydayClick();  // 每天
+    void bbworkdaysClick();  // 工作日
+    void bbweekendClick();   // 周末
     void bbstopClick();      // 确认 on the pause page
     void bbpwdClick();       // 确认 on the password page
     void chregautoClick();   // the autostart box

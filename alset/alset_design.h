@@ -22,11 +22,12 @@ namespace id = alset_ids;
 
 inline constexpr ui::FontDesign kFormFont{L"宋体", 14, false, false, GB2312_CHARSET};
 
-// Design: caption "青禾定时设置", at 152, 122, client 685 x 494.
-inline constexpr int kFormX = 152, kFormY = 122, kClientW = 685, kClientH = 494;
+// Design: caption "青禾定时设置", at 152, 122, client 685 x 518.
+inline constexpr int kFormX = 152, kFormY = 122, kClientW = 685, kClientH = 518;
 inline constexpr int kTabHeight = 20;
 // First page: the list above, the editor panel, the toolbar panel below.
-inline constexpr int kListH = 256, kEditorH = 158, kToolPanelH = 56;
+// The editor panel's last row holds the days of the week.
+inline constexpr int kListH = 256, kEditorH = 182, kToolPanelH = 56;
 // On a screen too small for the design the list gives way, down to this
 // height (its header and a few rows).
 inline constexpr int kListMinH = 100;
@@ -77,6 +78,17 @@ enum Control : size_t {
     mplayPlay,
     mplayPause,
     mplayStop,
+    labWeekdays,
+    weekday1, // 一 (Monday) ... weekday7: 日 (Sunday), in table order
+    weekday2,
+    weekday3,
+    weekday4,
+    weekday5,
+    weekday6,
+    weekday7,
+    bbeveryday,
+    bbworkdays,
+    bbweekend,
     Label4,
     edstopm,
     edstopmSpin,
@@ -99,6 +111,8 @@ inline constexpr DWORD kUpDown =
     WS_VISIBLE | UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
 inline constexpr DWORD kTimeEdit = WS_VISIBLE | WS_TABSTOP | DTS_TIMEFORMAT;
 inline constexpr DWORD kPage = WS_CLIPCHILDREN;
+inline constexpr DWORD kCheckBox = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+inline constexpr DWORD kPushButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 inline constexpr int kPanel = static_cast<int>(EditorPanel);
 
 // The pages' places are set from the page control's display area.
@@ -167,6 +181,18 @@ inline constexpr ui::DesignRow<Control> kRows[] = {
      {L"BUTTON", id::kMplayPause, L"", 28, 0, 28, 26, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, nullptr, mplay}},
     {mplayStop,
      {L"BUTTON", id::kMplayStop, L"", 56, 0, 29, 26, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, nullptr, mplay}},
+    // The days of the week, Monday first, and the quick choices that set them.
+    {labWeekdays, {L"STATIC", id::kLabelStatic, L"星期: ", 16, 162, 72, 14, kLabel, 0, nullptr, kPanel}},
+    {weekday1, {L"BUTTON", id::kWeekday1, L"一", 88, 160, 36, 17, kCheckBox, 0, nullptr, kPanel}},
+    {weekday2, {L"BUTTON", id::kWeekday1 + 1, L"二", 124, 160, 36, 17, kCheckBox, 0, nullptr, kPanel}},
+    {weekday3, {L"BUTTON", id::kWeekday1 + 2, L"三", 160, 160, 36, 17, kCheckBox, 0, nullptr, kPanel}},
+    {weekday4, {L"BUTTON", id::kWeekday1 + 3, L"四", 196, 160, 36, 17, kCheckBox, 0, nullptr, kPanel}},
+    {weekday5, {L"BUTTON", id::kWeekday1 + 4, L"五", 232, 160, 36, 17, kCheckBox, 0, nullptr, kPanel}},
+    {weekday6, {L"BUTTON", id::kWeekday1 + 5, L"六", 268, 160, 36, 17, kCheckBox, 0, nullptr, kPanel}},
+    {weekday7, {L"BUTTON", id::kWeekday1 + 6, L"日", 304, 160, 36, 17, kCheckBox, 0, nullptr, kPanel}},
+    {bbeveryday, {L"BUTTON", id::kBbeveryday, L"每天", 352, 157, 52, 22, kPushButton, 0, nullptr, kPanel}},
+    {bbworkdays, {L"BUTTON", id::kBbworkdays, L"工作日", 408, 157, 64, 22, kPushButton, 0, nullptr, kPanel}},
+    {bbweekend, {L"BUTTON", id::kBbweekend, L"周末", 476, 157, 52, 22, kPushButton, 0, nullptr, kPanel}},
     // Pause page.
     {Label4, {L"STATIC", id::kLabel4, L"暂停时间(分):", 160, 126, 96, 14, kLabel, 0, nullptr, TabSheet2}},
     {edstopm, {L"EDIT", id::kEdstopm, L"60", 256, 120, 89, 22, kSpinEdit, WS_EX_CLIENTEDGE, nullptr, TabSheet2}},
@@ -198,8 +224,8 @@ struct Column {
     int width;
 };
 inline constexpr Column kColumns[] = {
-    {L"  定时类型", 90}, {L"启否", 50},     {L"起始时间", 80},  {L"终止时间", 80},
-    {L"提前提醒", 80},   {L"休息时间", 80}, {L"轮流等待", 200},
+    {L"  定时类型", 90}, {L"启否", 50},     {L"起始时间", 80}, {L"终止时间", 80},
+    {L"提前提醒", 80},   {L"休息时间", 80}, {L"轮流等待", 80}, {L"星期", 110},
 };
 inline constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 

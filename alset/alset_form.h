@@ -81,6 +81,8 @@ private:
     void SetPictureText(const std::string& text) override;
     std::string MusicText() const override;
     void SetMusicText(const std::string& text) override;
+    uint8_t WeekdaysTicked() const override;
+    void SetWeekdaysTicked(uint8_t days) override;
     void ApplyLayout(const ModeLayout& l) override;
     void ClearPreview() override;
     bool LoadPreview(const std::string& path) override;

@@ -42,6 +42,11 @@ enum : int {
     kLabsrun = 1044,
     kLabmplay = 1045,
     kLabelStatic = 1046, // labels without a role of their own
+    // The days of the week: kWeekday1 (Monday) to kWeekday1 + 6 (Sunday).
+    kWeekday1 = 1050,
+    kBbeveryday = 1057, // 每天
+    kBbworkdays = 1058, // 工作日
+    kBbweekend = 1059,  // 周末
     // Toolbar commands.
     kToolButton1 = 1101, // 增加
     kBbdelset = 1102,    // 删除

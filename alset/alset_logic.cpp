@@ -108,13 +108,30 @@ RowContent FillListItem(const TdataM& data, const TalRec& entry) {
     row.cells.push_back({ListTimeText(entry.dtm1), -1});
     row.cells.push_back({ListTimeText(entry.dtm2), -1});
     row.cells.push_back({std::to_string(entry.ibrmts), -1});
-    if (mode == AM_REMIND) {
-        row.cells.push_back({std::to_string(entry.irmts), -1});
-        row.cells.push_back({std::to_string(entry.iwrmts), -1});
-    } else {
-        row.cells.push_back({"\r\n", -1});
-    }
+    // The rest columns hold numbers for rest entries only; for the others
+    // they stay empty.
+    const bool rest = mode == AM_REMIND;
+    row.cells.push_back({rest ? std::to_string(entry.irmts) : std::string(), -1});
+    row.cells.push_back({rest ? std::to_string(entry.iwrmts) : std::string(), -1});
+    row.cells.push_back({WeekdaysText(entry.weekdays), -1});
     return row;
+}
+
+std::string WeekdaysText(uint8_t days) {
+    days &= kEveryDay;
+    if (days == kEveryDay) return "每天";
+    if (days == kWorkDays) return "工作日";
+    if (days == kWeekend) return "周末";
+    if (days == 0) return "无";
+    static constexpr const char* kNames[7] = {"一", "二", "三", "四", "五", "六", "日"};
+    std::string text;
+    for (int d = 0; d < 7; ++d)
+        if (days >> d & 1) text += kNames[d];
+    return text;
+}
+
+std::string NoDayEntryMessage(size_t number) {
+    return "第 " + std::to_string(number) + " 项定时没有选择星期，请至少选择一天。";
 }
 
 ModeLayout DesignLayout() {

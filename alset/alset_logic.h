@@ -61,7 +61,7 @@ struct RowCell {
 struct RowContent {
     std::string caption; // first column
     int image = -1;       // row image
-    std::vector<RowCell> cells; // columns 2.. (the 7th is absent for modes other than 1)
+    std::vector<RowCell> cells; // columns 2..8; the rest columns are empty for modes other than 1
 };
 // Image list roles.
 inline constexpr int kImageEnabled = 4;   // "启否" of a switched-on entry
@@ -70,6 +70,9 @@ inline constexpr int kImageModeFirst = 6; // row image of mode 0 (6 + mode)
 // A mode from a field that may hold anything: 0..7, anything else 0.
 int SafeMode(int mode);
 RowContent FillListItem(const TdataM& data, const TalRec& entry);
+// The list's text for the days of an entry: 每天, 工作日, 周末, the day names
+// in order (一三五), or 无 for none.
+std::string WeekdaysText(uint8_t days);
 
 // ---------------------------------------------------------------------------
 // Layout per mode selector position.
@@ -138,6 +141,10 @@ std::string PathLines(std::string_view path, size_t maxUnits);
 
 // Messages of the dialog.
 inline constexpr char kEmptyItemMessage[] = "错误:项目为空.";
+// 修改确认 with no day of the week ticked.
+inline constexpr char kNoDayMessage[] = "请至少选择一天。";
+// 保存退出 with an entry on no day (`number` counts from 1, in list order).
+std::string NoDayEntryMessage(size_t number);
 inline constexpr char kRegistryErrorMessage[] = "regErr!!";
 
 } // namespace bemo

@@ -154,6 +154,18 @@ void Tfm_alset::SetPictureText(const std::string& text) { SetQuietly(c_[srmpic],
 std::string Tfm_alset::MusicText() const { return U(ui::GetText(c_[srunprg])); }
 void Tfm_alset::SetMusicText(const std::string& text) { SetQuietly(c_[srunprg], text); }
 
+// The day boxes, Monday first: bit d is the box of weekday1 + d.
+uint8_t Tfm_alset::WeekdaysTicked() const {
+    uint8_t days = 0;
+    for (size_t d = 0; d < 7; ++d)
+        if (SendMessageW(c_[weekday1 + d], BM_GETCHECK, 0, 0) == BST_CHECKED) days |= static_cast<uint8_t>(1u << d);
+    return days;
+}
+void Tfm_alset::SetWeekdaysTicked(uint8_t days) {
+    for (size_t d = 0; d < 7; ++d)
+        SendMessageW(c_[weekday1 + d], BM_SETCHECK, (days >> d & 1) ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
 // A text set by the controller, which runs the change handler itself.
 void Tfm_alset::SetQuietly(HWND edit, const std::string& text) {
     quiet_ = true;

@@ -113,7 +113,7 @@ TEST(AlsetRows, CellsPerModeAndState) {
     RowContent r = FillListItem(data, rest);
     EXPECT_EQ(r.caption, "休息");
     EXPECT_EQ(r.image, 7);
-    ASSERT_EQ(r.cells.size(), 6u);
+    ASSERT_EQ(r.cells.size(), 7u);
     EXPECT_EQ(r.cells[0].text, " ");
     EXPECT_EQ(r.cells[0].image, 4);
     EXPECT_EQ(r.cells[1].text, "09:22:33");
@@ -121,18 +121,23 @@ TEST(AlsetRows, CellsPerModeAndState) {
     EXPECT_EQ(r.cells[3].text, "5");
     EXPECT_EQ(r.cells[4].text, "10");
     EXPECT_EQ(r.cells[5].text, "45");
+    EXPECT_EQ(r.cells[6].text, "每天");
 
     TalRec off;
     off.mode = AM_POWEROFF;
     off.bstop = 1;
     off.irmts = 10;
+    off.weekdays = kWorkDays;
     r = FillListItem(data, off);
     EXPECT_EQ(r.caption, "关机");
     EXPECT_EQ(r.image, 10);
     EXPECT_EQ(r.cells[0].image, 5);
-    // A line-break cell under 休息时间 and nothing under 轮流等待.
-    ASSERT_EQ(r.cells.size(), 5u);
-    EXPECT_EQ(r.cells[4].text, "\r\n");
+    // The rest columns stay empty (no control characters to show as
+    // boxes); the days come last.
+    ASSERT_EQ(r.cells.size(), 7u);
+    EXPECT_EQ(r.cells[4].text, "");
+    EXPECT_EQ(r.cells[5].text, "");
+    EXPECT_EQ(r.cells[6].text, "工作日");
 
     TalRec none;
     none.mode = 200; // never from the file; shown as 无
@@ -141,6 +146,28 @@ TEST(AlsetRows, CellsPerModeAndState) {
     // tray service, and so it is shown.
     none.bstop = 2;
     EXPECT_EQ(FillListItem(data, none).cells[0].image, kImageEnabled);
+}
+
+TEST(AlsetRows, DaysColumnNamesThePatternOrTheDaysInOrder) {
+    struct Case {
+        const char* stored; // the file's form, Monday first
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{"1111111", "每天"},
+             Case{"1111100", "工作日"},
+             Case{"0000011", "周末"},
+             Case{"0000000", "无"},
+             Case{"1010100", "一三五"},
+             Case{"0000001", "日"},
+             Case{"1000001", "一日"},
+             Case{"1111110", "一二三四五六"},
+             Case{"0111111", "二三四五六日"},
+             Case{"1111000", "一二三四"},
+             Case{"0000010", "六"},
+         })
+        EXPECT_EQ(WeekdaysText(ParseWeekdays(std::string(c.stored))), c.text) << c.stored;
+    EXPECT_EQ(NoDayEntryMessage(2), "第 2 项定时没有选择星期，请至少选择一天。");
 }
 
 TEST(AlsetLayout, PerModePosition) {
@@ -321,6 +348,11 @@ public:
     void SetPictureText(const std::string& t) override { picture = t; }
     std::string MusicText() const override { return music; }
     void SetMusicText(const std::string& t) override { music = t; }
+    uint8_t days = kEveryDay; // the day boxes, Monday in bit 0
+    uint8_t WeekdaysTicked() const override { return days; }
+    void SetWeekdaysTicked(uint8_t d) override { days = d; }
+    // A click on the box of day d (0 Monday ... 6 Sunday).
+    void TickDay(int d) { days ^= static_cast<uint8_t>(1u << d); }
     void ApplyLayout(const ModeLayout& l) override {
         ++layouts;
         layout.restControls = l.restControls;
@@ -431,7 +463,7 @@ TEST(AlsetController, StartUpListsEveryEntryAndSelectsTheFirst) {
     EXPECT_EQ(d.view.rows[0].caption, "休息");
     EXPECT_EQ(d.view.rows[1].caption, "关机");
     EXPECT_EQ(d.view.rows[1].cells[0].image, kImageDisabled);
-    EXPECT_EQ(d.view.rows[1].cells.size(), 5u);
+    EXPECT_EQ(d.view.rows[1].cells.size(), 7u);
     EXPECT_EQ(d.view.rows[2].caption, "运行程序");
     EXPECT_EQ(d.view.rows[2].cells[1].text, "07:15:30");
     ASSERT_EQ(d.c->Rows().size(), d.data->alList.size());
@@ -524,7 +556,8 @@ TEST(AlsetController, AddModifyConfirmAndSave) {
     EXPECT_EQ(added.cells[1].text, "00:00:00");
     EXPECT_EQ(added.cells[2].text, "00:00:00");
     EXPECT_EQ(added.cells[3].text, "0");
-    EXPECT_EQ(added.cells[4].text, "\r\n");
+    EXPECT_EQ(added.cells[4].text, "");
+    EXPECT_EQ(added.cells[6].text, "每天"); // a new entry starts on every day
     EXPECT_EQ(d.data->curAl, d.data->alList[3].get());
     EXPECT_FALSE(d.view.saveEnabled); // 增加 alone leaves it
     EXPECT_EQ(d.view.selected, 0);    // the selection stays
@@ -660,6 +693,120 @@ TEST(AlsetController, FailedSaveKeepsEverythingAndSaysWhy) {
         EXPECT_EQ(d.bench.slot.value, 100);
         EXPECT_NE(d.bench.file.content->find("[ALSET_4]"), std::string::npos);
     }
+}
+
+// Three entries: every day (no key, as every file before the days), work
+// days, and Monday-Wednesday-Friday.
+const char kDaysFixture[] =
+    "[OPT]\r\nedpwd=STORED\r\n"
+    "[ALSET_1]\r\nmode=AM_POWEROFF\r\nbstop=0\r\ndtm1=23:00:00\r\ndtm2=23:30:00\r\nibrmts=5\r\n"
+    "sremind=\r\nsrmpic=0\r\nsrunprg=\r\n"
+    "[ALSET_2]\r\nmode=AM_Remind\r\nbstop=0\r\ndtm1=9:00:00\r\ndtm2=18:00:00\r\nibrmts=5\r\nirmts=10\r\n"
+    "iwrmts=45\r\nsremind=\r\nsrmpic=0\r\nsrunprg=\r\nweekdays=1111100\r\n"
+    "[ALSET_3]\r\nmode=AM_DORMANCY\r\nbstop=1\r\ndtm1=1:00:00\r\ndtm2=2:00:00\r\nibrmts=3\r\n"
+    "sremind=\r\nsrmpic=0\r\nsrunprg=\r\nweekdays=1010100\r\n";
+
+TEST(AlsetController, DaysInTheEditorsTheListAndTheFile) {
+    Dialog d("bemo.exe alset", std::string(kDaysFixture));
+    d.c->FormShow();
+    ASSERT_EQ(d.view.rows.size(), 3u);
+    EXPECT_EQ(d.view.rows[0].cells[6].text, "每天");
+    EXPECT_EQ(d.view.rows[1].cells[6].text, "工作日");
+    EXPECT_EQ(d.view.rows[2].cells[6].text, "一三五");
+    EXPECT_EQ(d.view.days, kEveryDay);
+    d.view.ClickRow(2);
+    d.c->aviewClick();
+    EXPECT_EQ(d.view.days, 0x15); // Monday, Wednesday, Friday
+
+    // The quick choices set the boxes and nothing else.
+    d.c->bbweekendClick();
+    EXPECT_EQ(d.view.days, kWeekend);
+    d.c->bbeverydayClick();
+    EXPECT_EQ(d.view.days, kEveryDay);
+    d.c->bbworkdaysClick();
+    EXPECT_EQ(d.view.days, kWorkDays);
+    EXPECT_EQ(d.data->alList[2]->weekdays, 0x15);
+    EXPECT_FALSE(d.view.saveEnabled);
+
+    // Work days without Wednesday, with Saturday: 修改确认 writes them.
+    d.view.TickDay(2);
+    d.view.TickDay(5);
+    d.c->ToolButton3Click();
+    EXPECT_TRUE(d.view.notices.empty());
+    EXPECT_EQ(d.data->alList[2]->weekdays, 0x3B);
+    EXPECT_EQ(d.view.rows[2].cells[6].text, "一二四五六");
+    // The work-day entry back to every day.
+    d.view.ClickRow(1);
+    d.c->aviewClick();
+    EXPECT_EQ(d.view.days, kWorkDays);
+    d.c->bbeverydayClick();
+    d.c->ToolButton3Click();
+    EXPECT_EQ(d.view.rows[1].cells[6].text, "每天");
+
+    d.c->bbsvsetClick();
+    ASSERT_TRUE(d.view.closed);
+    // The key only where an entry is not on every day, after the others.
+    const std::string& file = *d.bench.file.content;
+    EXPECT_EQ(file,
+              "[OPT]\r\nedpwd=STORED\r\n"
+              "[ALSET_1]\r\nmode=AM_POWEROFF\r\nbstop=0\r\ndtm1=23:00:00\r\ndtm2=23:30:00\r\nibrmts=5\r\n"
+              "sremind=\r\nsrmpic=0\r\nsrunprg=\r\n"
+              "[ALSET_2]\r\nmode=AM_Remind\r\nbstop=0\r\ndtm1=9:00:00\r\ndtm2=18:00:00\r\nibrmts=5\r\nirmts=10\r\n"
+              "iwrmts=45\r\nsremind=\r\nsrmpic=0\r\nsrunprg=\r\n"
+              "[ALSET_3]\r\nmode=AM_DORMANCY\r\nbstop=1\r\ndtm1=1:00:00\r\ndtm2=2:00:00\r\nibrmts=3\r\n"
+              "sremind=\r\nsrmpic=0\r\nsrunprg=\r\nweekdays=1101110\r\n");
+}
+
+TEST(AlsetController, NoDayIsNeverConfirmedNorSaved) {
+    // 修改确认 with every box clear: refused, the entry and the editors as
+    // they were.
+    Dialog d("bemo.exe alset", std::string(kDaysFixture));
+    d.c->FormShow();
+    d.view.days = 0;
+    d.view.spins[0] = 42;
+    d.c->ToolButton3Click();
+    EXPECT_EQ(d.view.notices, std::vector<std::string>{"请至少选择一天。"});
+    EXPECT_EQ(d.data->alList[0]->weekdays, kEveryDay);
+    EXPECT_EQ(d.data->alList[0]->ibrmts, 5);
+    EXPECT_EQ(d.view.rows[0].cells[6].text, "每天");
+    EXPECT_EQ(d.view.days, 0);
+    EXPECT_EQ(d.view.spins[0], 42);
+    EXPECT_FALSE(d.view.saveEnabled);
+    // One day is enough.
+    d.view.TickDay(6);
+    d.c->ToolButton3Click();
+    EXPECT_EQ(d.data->alList[0]->weekdays, 0x40);
+    EXPECT_EQ(d.view.rows[0].cells[6].text, "日");
+
+    // An entry on no day from a hand-edited file: listed as 无, and the
+    // save names it and keeps the dialog, the slot and the file.
+    std::string handEdited = kDaysFixture;
+    handEdited.replace(handEdited.find("weekdays=1010100"), 16, "weekdays=0000000");
+    Dialog h("bemo.exe alset", handEdited);
+    h.c->FormShow();
+    EXPECT_EQ(h.view.rows[2].cells[6].text, "无");
+    h.view.ClickRow(2);
+    h.c->aviewClick();
+    EXPECT_EQ(h.view.days, 0);
+    h.c->ToolButton1Click(); // 增加 and 删除 enable 保存退出 without 修改确认
+    h.view.selected = 3;
+    h.c->bbdelsetClick();
+    ASSERT_TRUE(h.view.saveEnabled);
+    h.c->bbsvsetClick();
+    EXPECT_EQ(h.view.notices, std::vector<std::string>{"第 3 项定时没有选择星期，请至少选择一天。"});
+    EXPECT_FALSE(h.view.closed);
+    EXPECT_TRUE(h.view.saveEnabled);
+    EXPECT_EQ(h.bench.slot.value, 0);
+    EXPECT_EQ(*h.bench.file.content, handEdited);
+    // Given a day, it is saved.
+    h.view.ClickRow(2);
+    h.c->aviewClick();
+    h.c->bbweekendClick();
+    h.c->ToolButton3Click();
+    h.c->bbsvsetClick();
+    EXPECT_TRUE(h.view.closed);
+    EXPECT_EQ(h.bench.slot.value, 100);
+    EXPECT_NE(h.bench.file.content->find("weekdays=0000011\r\n"), std::string::npos) << *h.bench.file.content;
 }
 
 TEST(AlsetController, EntriesBeyondTheListedSectionsAreAnnouncedAndNeverErased) {

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,7 +108,7 @@ TEST(AlsetWindow, StartsWithTwoTabsAndListsEveryEntry) {
     RECT client;
     GetClientRect(d.Form(), &client);
     EXPECT_EQ(client.right, 685);
-    EXPECT_EQ(client.bottom, 494);
+    EXPECT_EQ(client.bottom, 518);
     EXPECT_EQ(Slot().Read(), 0);
 
     // Two tabs; the pause page cannot be reached.
@@ -118,10 +120,13 @@ TEST(AlsetWindow, StartsWithTwoTabsAndListsEveryEntry) {
 
     // Every entry, disabled ones and mode 0 included, in file order.
     ASSERT_EQ(d.Rows(), 8);
-    EXPECT_EQ(d.Row(0), (std::vector<std::wstring>{L"休息", L" ", L"09:00:00", L"18:00:00", L"5", L"10", L"45"}));
-    EXPECT_EQ(d.Row(1), (std::vector<std::wstring>{L"关机", L" ", L"22:30:00", L"23:00:00", L"3", L"\r\n", L""}));
-    EXPECT_EQ(d.Row(2), (std::vector<std::wstring>{L"无", L" ", L"07:15:30", L"08:00:00", L"0", L"\r\n", L""}));
-    EXPECT_EQ(d.Row(3), (std::vector<std::wstring>{L"休眠", L" ", L"01:02:03", L"00:00:00", L"0", L"\r\n", L""}));
+    // The rest columns of other entries are empty; every entry here is on
+    // every day.
+    EXPECT_EQ(d.Row(0),
+              (std::vector<std::wstring>{L"休息", L" ", L"09:00:00", L"18:00:00", L"5", L"10", L"45", L"每天"}));
+    EXPECT_EQ(d.Row(1), (std::vector<std::wstring>{L"关机", L" ", L"22:30:00", L"23:00:00", L"3", L"", L"", L"每天"}));
+    EXPECT_EQ(d.Row(2), (std::vector<std::wstring>{L"无", L" ", L"07:15:30", L"08:00:00", L"0", L"", L"", L"每天"}));
+    EXPECT_EQ(d.Row(3), (std::vector<std::wstring>{L"休眠", L" ", L"01:02:03", L"00:00:00", L"0", L"", L"", L"每天"}));
     EXPECT_EQ(d.Row(5)[4], L"300");
     const wchar_t* names[] = {L"休眠", L"待机", L"注销", L"重启", L"运行程序"};
     const int modes[] = {2, 3, 5, 6, 7};
@@ -134,10 +139,10 @@ TEST(AlsetWindow, StartsWithTwoTabsAndListsEveryEntry) {
     EXPECT_EQ(d.Image(0, 0), 7);
     EXPECT_EQ(d.Image(1, 0), 10);
     EXPECT_EQ(d.Image(2, 0), 6);
-    const std::pair<const wchar_t*, int> columns[] = {{L"  定时类型", 90}, {L"启否", 50},     {L"起始时间", 80},
-                                                      {L"终止时间", 80},   {L"提前提醒", 80}, {L"休息时间", 80},
-                                                      {L"轮流等待", 200}};
-    for (int i = 0; i < 7; ++i) {
+    const std::pair<const wchar_t*, int> columns[] = {
+        {L"  定时类型", 90}, {L"启否", 50},     {L"起始时间", 80}, {L"终止时间", 80},
+        {L"提前提醒", 80},   {L"休息时间", 80}, {L"轮流等待", 80}, {L"星期", 110}};
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(d.ColumnText(i), columns[i].first);
         EXPECT_EQ(d.ColumnWidth(i), columns[i].second);
     }
@@ -204,7 +209,7 @@ TEST(AlsetWindow, AddModifyConfirmSaveWritesTheRenumberedFile) {
     d.Tool(id::kToolButton1); // 增加
     d.Sync();
     ASSERT_EQ(d.Rows(), 4);
-    EXPECT_EQ(d.Row(3), (std::vector<std::wstring>{L"无", L" ", L"00:00:00", L"00:00:00", L"0", L"\r\n", L""}));
+    EXPECT_EQ(d.Row(3), (std::vector<std::wstring>{L"无", L" ", L"00:00:00", L"00:00:00", L"0", L"", L"", L"每天"}));
     EXPECT_EQ(d.Image(3, 1), 5);
     EXPECT_FALSE(d.ToolEnabled(id::kBbsvset));
 
@@ -220,7 +225,8 @@ TEST(AlsetWindow, AddModifyConfirmSaveWritesTheRenumberedFile) {
     d.SetText(id::kSremind, L"a\r\nb");
     d.Tool(id::kToolButton3);
     d.Sync();
-    EXPECT_EQ(d.Row(3), (std::vector<std::wstring>{L"关机", L" ", L"23:05:00", L"23:30:15", L"10", L"\r\n", L""}));
+    EXPECT_EQ(d.Row(3),
+              (std::vector<std::wstring>{L"关机", L" ", L"23:05:00", L"23:30:15", L"10", L"", L"", L"每天"}));
     EXPECT_EQ(d.Image(3, 1), 4);
     ASSERT_TRUE(d.ToolEnabled(id::kBbsvset));
 
@@ -247,6 +253,130 @@ TEST(AlsetWindow, AddModifyConfirmSaveWritesTheRenumberedFile) {
     EXPECT_EQ(IniValue(box, "ALSET_4", "irmts"), "<absent>");
     EXPECT_EQ(IniValue(box, "ALSET_4", "iwrmts"), "<absent>");
     EXPECT_EQ(IniValue(box, "ALSET_4", "sremind"), "a\\nb");
+}
+
+// The days of the week: the boxes of each entry, the quick choices, the
+// keyboard's way through them, 修改确认 and the file.
+TEST(AlsetWindow, DaysTickedQuickChoicesAndSaved) {
+    Sandbox box(L"alset days");
+    box.WriteFile(L"bemo.ini",
+                  "[OPT]\r\nedpwd=" + StoredPassword("abc") +
+                      "\r\n"
+                      "[ALSET_1]\r\nmode=AM_POWEROFF\r\nbstop=0\r\ndtm1=23:00:00\r\ndtm2=23:30:00\r\n"
+                      "[ALSET_2]\r\nmode=AM_DORMANCY\r\nbstop=0\r\ndtm1=12:00:00\r\nweekdays=1111100\r\n"
+                      "[ALSET_3]\r\nmode=AM_WAIT\r\nbstop=1\r\ndtm1=1:00:00\r\nweekdays=1010100\r\n");
+    Dialog d(box, L"");
+    ASSERT_TRUE(d.Form());
+    ASSERT_EQ(d.Rows(), 3);
+    EXPECT_EQ(d.Cell(0, 7), L"每天");
+    EXPECT_EQ(d.Cell(1, 7), L"工作日");
+    EXPECT_EQ(d.Cell(2, 7), L"一三五");
+    const wchar_t* names[] = {L"一", L"二", L"三", L"四", L"五", L"六", L"日"};
+    auto ticked = [&] {
+        std::wstring days;
+        for (int i = 0; i < 7; ++i)
+            if (d.Checked(id::kWeekday1 + i)) days += names[i];
+        return days;
+    };
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(d.Text(id::kWeekday1 + i), names[i]);
+    EXPECT_EQ(d.Text(id::kBbeveryday), L"每天");
+    EXPECT_EQ(d.Text(id::kBbworkdays), L"工作日");
+    EXPECT_EQ(d.Text(id::kBbweekend), L"周末");
+    EXPECT_EQ(ticked(), L"一二三四五六日");
+
+    // A mouse click on 一 gives it the keyboard (and clears it); Tab then
+    // goes along the row, the boxes and then the quick choices.
+    HWND monday = d.Control(id::kWeekday1);
+    RECT r;
+    GetClientRect(monday, &r);
+    PostMessageW(monday, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right / 2, r.bottom / 2));
+    PostMessageW(monday, WM_LBUTTONUP, 0, MAKELPARAM(r.right / 2, r.bottom / 2));
+    d.Sync();
+    EXPECT_EQ(d.Focus(), monday);
+    EXPECT_EQ(ticked(), L"二三四五六日");
+    std::vector<int> order;
+    for (int i = 1; i < 7; ++i) order.push_back(id::kWeekday1 + i);
+    order.insert(order.end(), {id::kBbeveryday, id::kBbworkdays, id::kBbweekend});
+    for (int next : order) {
+        PostMessageW(d.Focus(), WM_KEYDOWN, VK_TAB, 1);
+        PostMessageW(d.Focus(), WM_KEYUP, VK_TAB, 0xC0000001);
+        d.Sync();
+        EXPECT_EQ(GetDlgCtrlID(d.Focus()), next);
+    }
+
+    // The third entry in the editors; the quick choices set the boxes.
+    d.ClickRow(2);
+    EXPECT_EQ(ticked(), L"一三五");
+    d.Click(id::kBbweekend);
+    d.Sync();
+    EXPECT_EQ(ticked(), L"六日");
+    d.Click(id::kBbeveryday);
+    d.Sync();
+    EXPECT_EQ(ticked(), L"一二三四五六日");
+    d.Click(id::kBbworkdays);
+    d.Sync();
+    EXPECT_EQ(ticked(), L"一二三四五");
+    EXPECT_EQ(d.Cell(2, 7), L"一三五"); // the entry only at 修改确认
+
+    // Every box cleared: 修改确认 says so and changes nothing.
+    for (int i = 0; i < 5; ++i) d.Click(id::kWeekday1 + i);
+    d.Sync();
+    EXPECT_EQ(ticked(), L"");
+    d.Tool(id::kToolButton3);
+    EXPECT_EQ(d.TakeNotice(), L"请至少选择一天。");
+    EXPECT_EQ(d.Cell(2, 7), L"一三五");
+    EXPECT_EQ(ticked(), L"");
+    EXPECT_FALSE(d.SaveEnabled());
+
+    // Work days without Wednesday, with Saturday.
+    d.Click(id::kBbworkdays);
+    d.Click(id::kWeekday1 + 2);
+    d.Click(id::kWeekday1 + 5);
+    d.Sync();
+    d.Tool(id::kToolButton3);
+    d.Sync();
+    EXPECT_EQ(d.Cell(2, 7), L"一二四五六");
+    // The work-day entry to every day.
+    d.ClickRow(1);
+    EXPECT_EQ(ticked(), L"一二三四五");
+    d.Click(id::kBbeveryday);
+    d.Tool(id::kToolButton3);
+    d.Sync();
+    EXPECT_EQ(d.Cell(1, 7), L"每天");
+
+    ASSERT_TRUE(d.SaveEnabled());
+    d.Tool(id::kBbsvset);
+    ASSERT_TRUE(d.Ended()) << "保存退出 did not end the dialog";
+    EXPECT_EQ(IniValue(box, "ALSET_1", "weekdays"), "<absent>");
+    EXPECT_EQ(IniValue(box, "ALSET_2", "weekdays"), "<absent>");
+    EXPECT_EQ(IniValue(box, "ALSET_3", "weekdays"), "1101110");
+}
+
+std::string SourceFile(const char* path) {
+    std::ifstream in(std::string(BEMO_SOURCE_DIR) + "/" + path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A schedule of every day, changed and saved in the dialog, is written byte
+// for byte as the program wrote it before it knew days of the week; an
+// explicit every-day key goes as an unknown key went then.
+TEST(AlsetWindow, EveryDayScheduleIsSavedAsBefore) {
+    Sandbox box(L"alset every day");
+    box.WriteFile(L"bemo.ini", SourceFile("tests/alset/fixtures/every_day.ini"));
+    Dialog d(box, L"", L"bemo");
+    ASSERT_TRUE(d.Form());
+    ASSERT_EQ(d.Rows(), 4);
+    d.ClickRow(1);
+    d.Tool(id::kToolButton3); // 修改确认, unchanged
+    d.Tool(id::kToolButton1); // 增加, then the editors into it
+    d.Tool(id::kToolButton3);
+    d.Sync();
+    ASSERT_EQ(d.Rows(), 5);
+    ASSERT_TRUE(d.SaveEnabled());
+    d.Tool(id::kBbsvset);
+    ASSERT_TRUE(d.Ended()) << "保存退出 did not end the dialog";
+    EXPECT_EQ(box.ReadFile(L"bemo.ini"), SourceFile("tests/alset/fixtures/every_day_saved.ini"));
 }
 
 TEST(AlsetWindow, DeleteCurrentThenModifyConfirmAndReload) {

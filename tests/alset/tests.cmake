@@ -11,4 +11,6 @@ if(WIN32)
     SESSION 1
     COST 10
     TIMEOUT 600)
+  # Fixtures of settings files, read from the source tree.
+  target_compile_definitions(alset_window_tests PRIVATE BEMO_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}")
 endif()

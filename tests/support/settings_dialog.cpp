@@ -103,6 +103,13 @@ bool SettingsDialog::Checked(int controlId) const {
     return SendMessageW(Control(controlId), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+HWND SettingsDialog::Focus() const {
+    GUITHREADINFO gi{};
+    gi.cbSize = sizeof gi;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(form_, nullptr), &gi)) return nullptr;
+    return gi.hwndFocus;
+}
+
 void SettingsDialog::Key(int controlId, WPARAM vk) const {
     PostMessageW(Control(controlId), WM_KEYDOWN, vk, 1);
     PostMessageW(Control(controlId), WM_KEYUP, vk, 0xC0000001);
@@ -199,7 +206,10 @@ int SettingsDialog::Image(int row, int col) const {
 
 std::vector<std::wstring> SettingsDialog::Row(int row) const {
     std::vector<std::wstring> cells;
-    for (int c = 0; c < 7; ++c) cells.push_back(Cell(row, c));
+    const int columns = static_cast<int>(
+        SendMessageW(reinterpret_cast<HWND>(SendMessageW(Control(id::kAview), LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT,
+                     0, 0));
+    for (int c = 0; c < columns; ++c) cells.push_back(Cell(row, c));
     return cells;
 }
 

@@ -53,6 +53,8 @@ public:
     void SetText(int controlId, const std::wstring& text) const;
     bool Visible(int controlId) const { return IsWindowVisible(Control(controlId)) != FALSE; }
     bool Checked(int controlId) const;
+    // The control that has the keyboard in the dialog's thread.
+    HWND Focus() const;
     // A click on a button (posted: the click may open a modal notice).
     void Click(int controlId) const { PostMessageW(Control(controlId), BM_CLICK, 0, 0); }
     // Key down and up, posted to the control.
@@ -84,6 +86,7 @@ public:
     int Rows() const;
     std::wstring Cell(int row, int col) const;
     int Image(int row, int col) const;
+    // Every cell of a row, caption first.
     std::vector<std::wstring> Row(int row) const;
     // A part of a row (LVIR_ICON, LVIR_LABEL, ...) in the list's client
     // coordinates.

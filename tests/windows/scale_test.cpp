@@ -554,18 +554,56 @@ public:
     }
 };
 
-// The schedule of the pictures in the README: entries of four modes, a
-// message and a picture for the first.
+// The days-of-the-week row: each box and quick choice holds its caption
+// (beside a box's check mark) in the form's font at `dpi`, and covers no
+// other control of the editor panel, whatever the mode shows.
+void ExpectDaysRowReadable(HWND panel, unsigned dpi) {
+    HFONT font = CreateFontW(-S(14, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, 0, 0, 0, 0,
+                             L"宋体");
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    std::vector<int> ids;
+    for (int i = 0; i < 7; ++i) ids.push_back(id::kWeekday1 + i);
+    ids.insert(ids.end(), {id::kBbeveryday, id::kBbworkdays, id::kBbweekend});
+    for (int cid : ids) {
+        HWND c = GetDlgItem(panel, cid);
+        // Shown whenever its page is (the page may be another tab now).
+        ASSERT_TRUE(c && (GetWindowLongPtrW(c, GWL_STYLE) & WS_VISIBLE)) << "control " << cid << " not shown";
+        const std::wstring caption = WindowText(c);
+        SIZE text{};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+        const bool box = cid < id::kBbeveryday;
+        // A box: its mark (13 pixels at 100 %) and a gap; a button: its edges.
+        const int needed = text.cx + (box ? S(13 + 4, dpi) : S(2 * 8, dpi));
+        const RECT r = WindowRect(c);
+        EXPECT_GE(r.right - r.left, needed) << Describe(c) << " cuts its caption";
+        EXPECT_GE(r.bottom - r.top, text.cy) << Describe(c) << " is lower than its caption";
+        for (HWND o = GetWindow(panel, GW_CHILD); o; o = GetWindow(o, GW_HWNDNEXT)) {
+            RECT both;
+            const RECT ro = WindowRect(o);
+            // Hidden ones too: the controls of another mode may be shown.
+            if (o != c && IntersectRect(&both, &r, &ro))
+                ADD_FAILURE() << Describe(c) << " at " << Show(r) << " covers " << Describe(o) << " at " << Show(ro);
+        }
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+}
+
+// The schedule of the pictures in the README: entries of four modes on
+// several days of the week, a message and a picture for the first.
 std::string ScheduleFixture(const std::wstring& picture) {
     return "[OPT]\r\ntimerval=1\r\n"
            "[ALSET_1]\r\nmode=AM_REMIND\r\nbstop=0\r\ndtm1=9:00:00\r\ndtm2=18:00:00\r\nibrmts=5\r\nirmts=10\r\n"
            "iwrmts=45\r\nsremind=" +
            Ansi(L"该休息了,请离开电脑活动一下\\n看看远处") + "\r\nsrmpic=" + Ansi(picture) +
-           "\r\n"
+           "\r\nweekdays=1111100\r\n"
            "[ALSET_2]\r\nmode=AM_POWEROFF\r\nbstop=0\r\ndtm1=23:30:00\r\ndtm2=23:59:00\r\nibrmts=10\r\n"
            "[ALSET_3]\r\nmode=AM_RUNPRG\r\nbstop=1\r\ndtm1=7:15:00\r\ndtm2=7:30:00\r\nibrmts=0\r\n"
-           "srunprg=C:\\windows\\notepad.exe\r\n"
-           "[ALSET_4]\r\nmode=AM_DORMANCY\r\nbstop=1\r\ndtm1=1:00:00\r\ndtm2=2:00:00\r\nibrmts=3\r\n";
+           "srunprg=C:\\windows\\notepad.exe\r\nweekdays=1010100\r\n"
+           "[ALSET_4]\r\nmode=AM_DORMANCY\r\nbstop=1\r\ndtm1=1:00:00\r\ndtm2=2:00:00\r\nibrmts=3\r\n"
+           "weekdays=0000011\r\n";
 }
 
 TEST_F(InDesktop, SettingsDialogFitsItsWorkAreaAndKeepsTheKeyboard) {
@@ -582,7 +620,7 @@ TEST_F(InDesktop, SettingsDialogFitsItsWorkAreaAndKeepsTheKeyboard) {
     auto check = [&](unsigned dpi, const char* when) {
         SCOPED_TRACE(when);
         const SIZE cs = ClientSize(w);
-        const SIZE want = ExpectedClient(w, 685, 494, kGive, dpi);
+        const SIZE want = ExpectedClient(w, 685, 518, kGive, dpi);
         EXPECT_EQ(cs.cx, want.cx);
         EXPECT_EQ(cs.cy, want.cy);
         ExpectInWorkArea(w, "the settings dialog");
@@ -596,6 +634,11 @@ TEST_F(InDesktop, SettingsDialogFitsItsWorkAreaAndKeepsTheKeyboard) {
         // The list's images are drawn for the scale the dialog is laid out for.
         const int layoutDpi = MulDiv(cs.cx, 96, 685);
         EXPECT_NEAR(d.RowImageWidth(), S(16, static_cast<unsigned>(layoutDpi)), 1);
+        ExpectDaysRowReadable(d.Control(id::kEditorPanel), static_cast<unsigned>(layoutDpi));
+        // Every column, the days last, is seen without scrolling.
+        int columns = 0;
+        for (int i = 0; i < 8; ++i) columns += d.ColumnWidth(i);
+        EXPECT_LE(columns, ClientSize(d.Control(id::kAview)).cx) << "the list's columns need scrolling";
     };
     check(c_->dpi, "shown");
     EXPECT_EQ(Focus(w), d.Control(id::kMode)) << "the keyboard is not in the first editor";
