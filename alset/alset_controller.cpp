@@ -212,6 +212,8 @@ void AlsetController::bbsvsetClick() {
         view_.Notice(UnsavedMessage("设置", r, SettingsFolder()));
         return;
     }
+    // The record: a save, with the number of entries it holds.
+    data_.Record().Write(event::kSettingsSaved, std::to_string(rows_.size()));
     view_.CloseWindow();
 }
 
