@@ -58,13 +58,13 @@ msiexec() { wine msiexec "$@" >/dev/null 2>&1; }
 # A registry value's data, or nothing (reg prints in the ANSI code page).
 reg_value() {
     wine reg query "$1" /v "$2" 2>/dev/null | iconv -f GBK -t UTF-8 | tr -d '\r' |
-        sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+        sed -n "s/^ *$2 *REG_[A-Z_]* *//p" || true
 }
 # The product keys of the uninstall list whose DisplayName is the given one.
 uninstall_entries() {
     local key
     wine reg query "$UNINSTALL" 2>/dev/null | tr -d '\r' | grep -a '^HKEY' | while read -r key; do
-        [ "$(reg_value "$key" DisplayName)" = "$1" ] && echo "${key##*\\}"
+        if [ "$(reg_value "$key" DisplayName)" = "$1" ]; then echo "${key##*\\}"; fi
     done
 }
 shortcuts() { # the bemo shortcuts in any Start menu's Programs folder
