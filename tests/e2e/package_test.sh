@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The release package as a new user gets it: scripts/package builds the zip,
-# which is unpacked into a temporary folder and started in a fresh Wine
-# prefix (made by scripts/wine-prefix in a build tree of its own, so with the
-# project's settings) on an X server of its own. The tray service must start
-# and keep running, show its icon in the notification area, and write the
-# settings file with the factory password beside the executable.
+# The release package as a new user gets it: scripts/package builds the zip
+# (and the MSI, which msi_test.sh tries), which is unpacked into a temporary
+# folder and started in a fresh Wine prefix (made by scripts/wine-prefix in
+# a build tree of its own, so with the project's settings) on an X server
+# of its own. The tray service must start and keep running, show its icon
+# in the notification area, and write the settings file with the factory
+# password beside the executable.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
@@ -30,7 +31,7 @@ BEMO_DIST="$WORK/dist" "$ROOT/scripts/package" >"$WORK/package.log" 2>&1 || {
     cat "$WORK/package.log"
     fail "scripts/package"
 }
-ZIP="$(tail -n 1 "$WORK/package.log")"
+ZIP="$(grep '\.zip$' "$WORK/package.log" | tail -n 1)"
 case "$(basename "$ZIP")" in
 bemo-*-win64.zip) ;;
 *) fail "unexpected package name: $ZIP" ;;
@@ -42,7 +43,8 @@ echo "== unpacking $NAME.zip"
 mkdir -p "$WORK/unpacked"
 unzip -q "$ZIP" -d "$WORK/unpacked"
 APP="$WORK/unpacked/$NAME"
-[ "$(cd "$APP" && ls | LC_ALL=C sort | tr '\n' ' ')" = "README.txt bemo.exe " ] ||
+[ "$(cd "$APP" && find . -type f | LC_ALL=C sort | tr '\n' ' ')" = \
+    "./README.txt ./bemo.exe ./licenses/giflib.txt ./licenses/libjpeg-turbo.txt " ] ||
     fail "the package holds: $(cd "$WORK/unpacked" && find . -type f | tr '\n' ' ')"
 grep -q '出厂密码: bemo' "$APP/README.txt" || fail "README.txt does not name the factory password"
 grep -q 'English' "$APP/README.txt" || fail "README.txt has no English part"

@@ -20,3 +20,11 @@ if(WIN32 AND CMAKE_HOST_UNIX)
   set_tests_properties(package_test PROPERTIES TIMEOUT 600 COST 40 FIXTURES_REQUIRED cross_build
     ENVIRONMENT "BEMO_BUILD=${BEMO_BUILD_ROOT};BEMO_OUT=${CMAKE_BINARY_DIR}")
 endif()
+
+# The MSI package installed, started, upgraded and removed with Wine's
+# msiexec in a copy of the prefix (host side: its own X server).
+if(WIN32 AND CMAKE_HOST_UNIX)
+  add_test(NAME msi_test COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/msi_test.sh)
+  set_tests_properties(msi_test PROPERTIES TIMEOUT 300 COST 40 FIXTURES_REQUIRED cross_build
+    ENVIRONMENT "BEMO_BUILD=${BEMO_BUILD_ROOT};BEMO_OUT=${CMAKE_BINARY_DIR}")
+endif()
