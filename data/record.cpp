@@ -1,5 +1,6 @@
 #include "data/record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -131,18 +132,42 @@ void Recorder::WriteAt(double dateTime, std::string_view event, std::string_view
     (void)store_->Append(RecordLine(dateTime, event, details));
 }
 
+namespace {
+
+// The lines that start or end the tray's run.
+bool Lifecycle(const RecordEntry& e) {
+    return e.event == event::kStart || e.event == event::kExit || e.event == event::kSessionEnd ||
+           e.event == event::kNotRunning;
+}
+
+// Lines that the settings dialog writes whether a tray runs or not: they
+// say nothing of the tray being alive.
+bool WithoutTray(const RecordEntry& e) {
+    return e.event == event::kSettingsSaved ||
+           (e.event == event::kPasswordWrong && (e.details == where::kSettings || e.details == where::kPause));
+}
+
+} // namespace
+
 void Recorder::TrayStarted() {
     if (!store_ || !clock_) return;
     const double now = clock_->Now();
     const std::vector<RecordEntry> lines = ParseRecord(store_->Tail());
-    if (!lines.empty()) {
-        const RecordEntry& last = lines.back();
-        if (last.event != event::kExit && last.event != event::kSessionEnd) {
-            double from = last.time;
-            if (const std::optional<double> alive = store_->LastAlive(); alive && *alive > from && *alive <= now)
-                from = *alive;
-            WriteAt(now, event::kNotRunning, NotRunningDetails(from, now));
-        }
+    // The tray's last start or end, and what it wrote after it.
+    size_t from = lines.size();
+    while (from > 0 && !Lifecycle(lines[from - 1])) --from;
+    const bool ended = from > 0 && (lines[from - 1].event == event::kExit || lines[from - 1].event == event::kSessionEnd);
+    bool sign = from > 0;     // a sign of the tray's life: its start
+    double lastSeen = from > 0 ? lines[from - 1].time : 0;
+    for (size_t i = from; i < lines.size(); ++i) {
+        if (WithoutTray(lines[i])) continue;
+        sign = true;
+        lastSeen = std::max(lastSeen, lines[i].time);
+    }
+    if (!ended && sign) {
+        if (const std::optional<double> alive = store_->LastAlive(); alive && *alive > lastSeen && *alive <= now)
+            lastSeen = *alive;
+        WriteAt(now, event::kNotRunning, NotRunningDetails(std::min(lastSeen, now), now));
     }
     WriteAt(now, event::kStart);
     store_->MarkAlive(now);

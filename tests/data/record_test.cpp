@@ -112,6 +112,13 @@ TEST(Recorder, TrayStartedWritesTheSpanItWasNotRunning) {
         {"an alive mark from the future (a clock set back)", remind, kDay + Hms(18, 0),
          "2026-12-13 17:40:05\tnot-running\tfrom 2026-12-13 16:00:00 to 2026-12-13 17:40:05\n"
          "2026-12-13 17:40:05\tstart\t\n"},
+        {"after an exit, the settings dialog alone", "2026-12-13 16:02:11\texit\t\n2026-12-13 16:30:00\tsettings-saved\t3\n"
+         "2026-12-13 16:31:00\tpassword-wrong\tpause\n", std::nullopt, "2026-12-13 17:40:05\tstart\t\n"},
+        {"ended by force, then the settings dialog alone",
+         "2026-12-13 16:00:00\tstart\t\n2026-12-13 16:10:00\tremind\t休息 5\n2026-12-13 16:30:00\tsettings-saved\t3\n",
+         std::nullopt,
+         "2026-12-13 17:40:05\tnot-running\tfrom 2026-12-13 16:10:00 to 2026-12-13 17:40:05\n"
+         "2026-12-13 17:40:05\tstart\t\n"},
         {"a torn last line is no line", remind + "2026-12-13 16:0", kDay + Hms(16, 1),
          "2026-12-13 17:40:05\tnot-running\tfrom 2026-12-13 16:01:00 to 2026-12-13 17:40:05\n"
          "2026-12-13 17:40:05\tstart\t\n"},
