@@ -50,8 +50,9 @@ bool Tfm_alset::Make() {
     SetupList();
     SetupEditors();
     SetupToolBar();
+    SetupRecordPage();
     // Tab meets the controls as a reader does.
-    for (size_t container : {EditorPanel, TabSheet2, TabSheet3}) ui::SortChildrenInReadingOrder(c_[container]);
+    for (size_t container : {EditorPanel, TabSheet2, TabSheet3, TabSheet4}) ui::SortChildrenInReadingOrder(c_[container]);
     LayOut();
     return true;
 }
@@ -73,7 +74,7 @@ bool Tfm_alset::Show() {
 // ---------------------------------------------------------------------------
 // Set-up.
 void Tfm_alset::SetupPageControl() {
-    for (size_t p : {TabSheet1, TabSheet2, TabSheet3})
+    for (size_t p : {TabSheet1, TabSheet2, TabSheet3, TabSheet4})
         SetWindowPos(c_[p], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -99,6 +100,8 @@ void Tfm_alset::LayOut() {
     SendMessageW(c_[aview], LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_.Get()));
     ui::ListView list(c_[aview]);
     for (int i = 0; i < kColumnCount; ++i) list.SetColumnWidth(i, Scale(kColumns[i].width));
+    ui::ListView log(c_[lvlog]);
+    for (int i = 0; i < kLogColumnCount; ++i) log.SetColumnWidth(i, Scale(kLogColumns[i].width));
     LayOutToolBar();
     old.Reset();
 
@@ -133,6 +136,13 @@ void Tfm_alset::SetupList() {
                  LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
     ui::ListView list(c_[aview]);
     for (const Column& column : kColumns) list.AddColumn(column.caption, Scale(column.width));
+}
+
+void Tfm_alset::SetupRecordPage() {
+    SendMessageW(c_[lvlog], LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    ui::ListView log(c_[lvlog]);
+    for (const Column& column : kLogColumns) log.AddColumn(column.caption, Scale(column.width));
+    SendMessageW(c_[rbweek], BM_SETCHECK, BST_CHECKED, 0); // the last week first
 }
 
 void Tfm_alset::SetupEditors() {
@@ -199,7 +209,7 @@ void Tfm_alset::PlacePages() {
     } else {
         InflateRect(&r, -Scale(4), -Scale(4));
     }
-    for (size_t p : {TabSheet1, TabSheet2, TabSheet3})
+    for (size_t p : {TabSheet1, TabSheet2, TabSheet3, TabSheet4})
         SetWindowPos(c_[p], HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
     // The toolbar panel keeps to the bottom of the first page; the list is
     // lower by what the window had to give on a small screen.
@@ -209,6 +219,9 @@ void Tfm_alset::PlacePages() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(c_[aview], nullptr, 0, 0, r.right - r.left, listH, SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(c_[EditorPanel], nullptr, 0, listH, r.right - r.left, Scale(kEditorH),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The record list fills its page below the row of its controls.
+    SetWindowPos(c_[lvlog], nullptr, 0, Scale(kLogListTop), r.right - r.left, std::max(0, h - Scale(kLogListTop)),
                  SWP_NOZORDER | SWP_NOACTIVATE);
     placed_ = true;
 }
@@ -225,8 +238,9 @@ void Tfm_alset::AddTab(int page, const wchar_t* caption) {
 
 void Tfm_alset::ActivatePage(int page) {
     activePage_ = page;
-    const size_t pages[] = {TabSheet1, TabSheet2, TabSheet3};
-    for (int i = 0; i < 3; ++i) ShowWindow(c_[pages[i]], i == page ? SW_SHOW : SW_HIDE);
+    const size_t pages[] = {TabSheet1, TabSheet2, TabSheet3, TabSheet4};
+    for (int i = 0; i < 4; ++i) ShowWindow(c_[pages[i]], i == page ? SW_SHOW : SW_HIDE);
+    if (page == kPageRecord) controller_.RecordPageShow();
 }
 
 void Tfm_alset::OnTabChange() {
@@ -263,6 +277,10 @@ LRESULT Tfm_alset::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         const NMHDR* n = reinterpret_cast<const NMHDR*>(lp);
         if (n->hwndFrom == c_[aview] && n->code == NM_CLICK) {
             controller_.aviewClick();
+            return 0;
+        }
+        if (n->hwndFrom == c_[lvlog] && n->code == LVN_GETDISPINFOW) {
+            RecordCell(*reinterpret_cast<NMLVDISPINFOW*>(lp));
             return 0;
         }
         if (n->hwndFrom == c_[pctr] && n->code == TCN_SELCHANGE) {
@@ -313,6 +331,7 @@ LRESULT Tfm_alset::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 HWND Tfm_alset::FirstEditor() const {
     if (activePage_ == kPagePause) return c_[edstopm];
     if (activePage_ == kPagePassword) return c_[edpwd0];
+    if (activePage_ == kPageRecord) return c_[lvlog];
     return c_[mode];
 }
 
@@ -335,6 +354,10 @@ bool Tfm_alset::OnCommand(int cmd, int code) {
         return true;
     case id::kChregauto:
         if (code == BN_CLICKED) controller_.chregautoClick();
+        return true;
+    case id::kRbweek:
+    case id::kRball:
+        if (code == BN_CLICKED) controller_.RecordRangeClick();
         return true;
     }
     if (code != BN_CLICKED) return false;
@@ -368,6 +391,9 @@ bool Tfm_alset::OnCommand(int cmd, int code) {
         return true;
     case id::kBbpwd:
         if (activePage_ == kPagePassword) controller_.bbpwdClick();
+        return true;
+    case id::kBbopenlog:
+        controller_.bbopenlogClick();
         return true;
     case id::kSrmpicBrowse:
         BrowsePicture();

@@ -270,4 +270,33 @@ void AlsetController::chregautoClick() {
     if (!system_.SetRunValue(view_.AutostartTicked())) view_.Notice(kRegistryErrorMessage);
 }
 
+// ---------------------------------------------------------------------------
+// Record page: read each time it comes into view, so that it shows what
+// happened while the dialog was open.
+void AlsetController::RecordPageShow() {
+    const RecordStore* store = data_.Env().record;
+    record_ = store ? ParseRecord(store->ReadAll()) : std::vector<RecordEntry>{};
+    FillRecordRows();
+}
+
+void AlsetController::RecordRangeClick() { FillRecordRows(); }
+
+void AlsetController::FillRecordRows() {
+    const RecordRange range = view_.RecordAllTicked() ? RecordRange::All : RecordRange::LastWeek;
+    const Clock* clock = data_.Env().clock;
+    std::vector<RecordRow> rows = RecordRows(record_, clock ? clock->Now() : 0, range);
+    const std::string caption = RecordCountCaption(rows.size(), range);
+    view_.SetRecordRows(std::move(rows), caption);
+}
+
+void AlsetController::bbopenlogClick() {
+    const RecordStore* store = data_.Env().record;
+    const std::string path = store ? store->Path() : std::string();
+    if (path.empty() || !system_.FileExists(path)) {
+        view_.Notice(kNoRecordMessage);
+        return;
+    }
+    if (!system_.OpenInEditor(path)) view_.ErrorBox("无法打开记录文件:\r\n" + path);
+}
+
 } // namespace bemo

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "alset/alset_logic.h"
+#include "alset/record_page.h"
 #include "data/data.h"
 #include "data/outcome.h"
 #include "launcher/cmdline.h"
@@ -76,6 +77,11 @@ public:
     virtual void SetAutostartTicked(bool ticked) = 0;
     virtual void SetAutostartEnabled(bool enabled) = 0;
 
+    // Record page: the range chosen (最近 7 天 or 全部), and the rows it
+    // lists with the caption that counts them.
+    virtual bool RecordAllTicked() const = 0;
+    virtual void SetRecordRows(std::vector<RecordRow> rows, const std::string& caption) = 0;
+
     // Messages: the modal notice, and the error box titled with the
     // application title.
     virtual void Notice(const std::string& text) = 0;
@@ -97,6 +103,9 @@ public:
     // created or the value cannot be written. Deleting an absent value
     // succeeds.
     virtual bool SetRunValue(bool present) = 0;
+    // Opens a text file in the system's text editor; false when nothing
+    // could be started.
+    virtual bool OpenInEditor(const std::string& path) = 0;
 };
 
 class AlsetController {
@@ -120,6 +129,9 @@ public:
     void bbstopClick();      // 确认 on the pause page
     void bbpwdClick();       // 确认 on the password page
     void chregautoClick();   // the autostart box
+    void RecordPageShow();   // the record page comes into view: read again
+    void RecordRangeClick(); // 最近 7 天 / 全部
+    void bbopenlogClick();   // 打开记录文件
 
     // The file name that a file-name editor's text yields.
     std::string FileNameOf(const std::string& text) const;
@@ -131,6 +143,7 @@ private:
     void SetAutostartBox();
     std::string SettingsFolder() const;
     void FillRows();
+    void FillRecordRows();
 
     TdataM& data_;
     AlsetView& view_;
@@ -138,6 +151,7 @@ private:
     CommandLine args_;
     std::vector<TalRec*> rows_;
     PasswordAttempts attempts_;
+    std::vector<RecordEntry> record_; // as last read, oldest first
 };
 
 } // namespace bemo

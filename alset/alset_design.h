@@ -28,6 +28,8 @@ inline constexpr int kTabHeight = 20;
 // First page: the list above, the editor panel, the toolbar panel below.
 // The editor panel's last row holds the days of the week.
 inline constexpr int kListH = 256, kEditorH = 182, kToolPanelH = 56;
+// The record page's list starts below its row of controls.
+inline constexpr int kLogListTop = 38;
 // On a screen too small for the design the list gives way, down to this
 // height (its header and a few rows).
 inline constexpr int kListMinH = 100;
@@ -42,6 +44,7 @@ enum Control : size_t {
     TabSheet1,
     TabSheet2,
     TabSheet3,
+    TabSheet4,
     aview,
     EditorPanel,
     ToolPanel,
@@ -101,6 +104,11 @@ enum Control : size_t {
     labPwd2,
     edpwd2,
     bbpwd,
+    rbweek,
+    rball,
+    labLogCount,
+    bbopenlog,
+    lvlog,
     kControlCount
 };
 
@@ -121,6 +129,7 @@ inline constexpr ui::DesignRow<Control> kRows[] = {
     {TabSheet1, {ui::kPanelClass, id::kTabSheet1, nullptr, 4, 24, 677, 466, kPage, WS_EX_CONTROLPARENT}},
     {TabSheet2, {ui::kPanelClass, id::kTabSheet2, nullptr, 4, 24, 677, 466, kPage, WS_EX_CONTROLPARENT}},
     {TabSheet3, {ui::kPanelClass, id::kTabSheet3, nullptr, 4, 24, 677, 466, kPage, WS_EX_CONTROLPARENT}},
+    {TabSheet4, {ui::kPanelClass, id::kTabSheet4, nullptr, 4, 24, 677, 466, kPage, WS_EX_CONTROLPARENT}},
     // First page.
     {aview,
      {WC_LISTVIEWW, id::kAview, L"", 0, 0, 677, kListH,
@@ -213,6 +222,20 @@ inline constexpr ui::DesignRow<Control> kRows[] = {
     {bbpwd,
      {L"BUTTON", id::kBbpwd, L"确认", 288, 200, 81, 33, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, nullptr,
       TabSheet3}},
+    // Record page: the range, the count, the file, and the lines below
+    // (the list fills the rest of the page).
+    {rbweek,
+     {L"BUTTON", id::kRbweek, L"最近 7 天", 8, 10, 88, 17, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0,
+      nullptr, TabSheet4}},
+    {rball, {L"BUTTON", id::kRball, L"全部", 104, 10, 64, 17, WS_VISIBLE | BS_AUTORADIOBUTTON, 0, nullptr, TabSheet4}},
+    {labLogCount, {L"STATIC", id::kLabLogCount, L"", 184, 12, 300, 14, kLabel, 0, nullptr, TabSheet4}},
+    {bbopenlog,
+     {L"BUTTON", id::kBbopenlog, L"打开记录文件", 552, 6, 117, 25, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 0,
+      nullptr, TabSheet4}},
+    {lvlog,
+     {WC_LISTVIEWW, id::kLvlog, L"", 0, kLogListTop, 677, 466 - kLogListTop,
+      WS_VISIBLE | WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+      WS_EX_CLIENTEDGE, nullptr, TabSheet4}},
 };
 static_assert(ui::RowsInOrder(kRows, kControlCount), "each row of the design table sits at its index");
 
@@ -228,6 +251,10 @@ inline constexpr Column kColumns[] = {
     {L"提前提醒", 80},   {L"休息时间", 80}, {L"轮流等待", 80}, {L"星期", 110},
 };
 inline constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
+
+// Record list columns: 时间, 事件, 详情.
+inline constexpr Column kLogColumns[] = {{L"时间", 152}, {L"事件", 90}, {L"详情", 410}};
+inline constexpr int kLogColumnCount = static_cast<int>(std::size(kLogColumns));
 
 // Mode selector: position = mode.
 inline constexpr const wchar_t* kModeItems[] = {L"*无*", L"休息", L"休眠", L"待机",

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +41,8 @@ private:
     void SetupList();
     void SetupEditors();
     void SetupToolBar();
+    void SetupRecordPage();
+    void RecordCell(NMLVDISPINFOW& info) const;
     void LayOutToolBar();
 
     // Pages.
@@ -94,6 +99,8 @@ private:
     bool AutostartTicked() const override;
     void SetAutostartTicked(bool ticked) override;
     void SetAutostartEnabled(bool enabled) override;
+    bool RecordAllTicked() const override;
+    void SetRecordRows(std::vector<RecordRow> rows, const std::string& caption) override;
     void Notice(const std::string& text) override;
     void ErrorBox(const std::string& text) override;
 
@@ -128,6 +135,7 @@ private:
     ui::OwnedWindow<ClockPopup> clock_;
     std::string musicFilter_;
     std::string musicTitle_;
+    std::vector<std::array<std::wstring, 3>> logRows_; // the record page's rows, as listed
     int activePage_ = kPageSchedule;
     bool quiet_ = false;
     bool closing_ = false;

@@ -10,6 +10,7 @@ enum : int {
     kTabSheet1 = 1001,
     kTabSheet2 = 1002,
     kTabSheet3 = 1003,
+    kTabSheet4 = 1004,
     // First page.
     kAview = 1010,
     kEditorPanel = 1011,
@@ -64,6 +65,12 @@ enum : int {
     kEdpwd1 = 1303,
     kEdpwd2 = 1304,
     kBbpwd = 1305,
+    // Record page.
+    kRbweek = 1501,      // 最近 7 天
+    kRball = 1502,       // 全部
+    kLabLogCount = 1503, // how many lines are listed
+    kBbopenlog = 1504,   // 打开记录文件
+    kLvlog = 1505,
     // Clock pop-up.
     kClockAm = 1401,
     kClockPm = 1402,

@@ -105,6 +105,7 @@ struct PageChoice {
 inline constexpr int kPageSchedule = 0;
 inline constexpr int kPagePause = 1;
 inline constexpr int kPagePassword = 2;
+inline constexpr int kPageRecord = 3;
 PageChoice ChoosePages(const CommandLine& args);
 // Whether the launcher asks for the password before the settings dialog.
 bool SettingsNeedPassword(const CommandLine& args);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include "platform/handles.h"
 #include "platform/text.h"
 
@@ -51,6 +53,17 @@ bool WinAlsetSystem::SetRunValue(bool present) {
         if (st == ERROR_FILE_NOT_FOUND) st = ERROR_SUCCESS; // already gone
     }
     return st == ERROR_SUCCESS;
+}
+
+// The file's own "open" (Notepad for a .log file on a Windows as it comes),
+// or Notepad where no program is registered for it.
+bool WinAlsetSystem::OpenInEditor(const std::string& path) {
+    const std::wstring file = win::Widen(path);
+    if (reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32)
+        return true;
+    const std::wstring quoted = L"\"" + file + L"\"";
+    return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", L"notepad.exe", quoted.c_str(), nullptr,
+                                                   SW_SHOWNORMAL)) > 32;
 }
 
 } // namespace bemo

@@ -16,6 +16,7 @@ public:
     bool FileExists(const std::string& path) const override;
     RunValue QueryRunValue() override;
     bool SetRunValue(bool present) override;
+    bool OpenInEditor(const std::string& path) override;
 
 private:
     std::string exePath_;

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "alset/alset_design.h"
@@ -51,6 +52,7 @@ void Tfm_alset::ShowScheduleAndPasswordPages() {
     SendMessageW(c_[pctr], TCM_DELETEALLITEMS, 0, 0);
     AddTab(kPageSchedule, L" 定时设置 ");
     AddTab(kPagePassword, L" 修改密码 ");
+    AddTab(kPageRecord, L" 使用记录 ");
     SendMessageW(c_[pctr], TCM_SETCURSEL, 0, 0);
     PlacePages();
     ActivatePage(kPageSchedule);
@@ -236,6 +238,38 @@ void Tfm_alset::SetAutostartTicked(bool ticked) {
     SendMessageW(c_[chregauto], BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 void Tfm_alset::SetAutostartEnabled(bool enabled) { EnableWindow(c_[chregauto], enabled ? TRUE : FALSE); }
+
+// ---------------------------------------------------------------------------
+// Record page. The list is virtual: it asks for the text of the rows it
+// shows, so a long record lists at once.
+bool Tfm_alset::RecordAllTicked() const { return SendMessageW(c_[rball], BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void Tfm_alset::SetRecordRows(std::vector<RecordRow> rows, const std::string& caption) {
+    logRows_.clear();
+    logRows_.reserve(rows.size());
+    for (const RecordRow& r : rows) logRows_.push_back({W(r.time), W(r.event), W(r.details)});
+    SendMessageW(c_[lvlog], LVM_SETITEMCOUNT, static_cast<WPARAM>(logRows_.size()), 0);
+    if (!logRows_.empty()) {
+        ListView_SetItemState(c_[lvlog], -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_SetItemState(c_[lvlog], 0, LVIS_FOCUSED, LVIS_FOCUSED);
+        SendMessageW(c_[lvlog], LVM_ENSUREVISIBLE, 0, FALSE);
+    }
+    InvalidateRect(c_[lvlog], nullptr, TRUE);
+    ui::SetText(c_[labLogCount], W(caption));
+}
+
+void Tfm_alset::RecordCell(NMLVDISPINFOW& info) const {
+    LVITEMW& item = info.item;
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
+    item.pszText[0] = L'\0';
+    if (item.iItem < 0 || static_cast<size_t>(item.iItem) >= logRows_.size() || item.iSubItem < 0 ||
+        item.iSubItem >= kLogColumnCount)
+        return;
+    const std::wstring& text = logRows_[static_cast<size_t>(item.iItem)][static_cast<size_t>(item.iSubItem)];
+    const size_t n = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
+    text.copy(item.pszText, n);
+    item.pszText[n] = L'\0';
+}
 
 void Tfm_alset::Notice(const std::string& text) { ShowNotice(ctx_, Handle(), text); }
 void Tfm_alset::ErrorBox(const std::string& text) { ShowErrorBox(Handle(), W(text)); }

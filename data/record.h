@@ -87,6 +87,9 @@ public:
     // The moment the tray was last known alive, kept apart from the record.
     virtual void MarkAlive(double dateTime) = 0;
     virtual std::optional<double> LastAlive() const = 0;
+    // Where the record is, for the user to open (UTF-8); empty when it is
+    // not a file.
+    virtual std::string Path() const { return {}; }
 };
 
 class Recorder {

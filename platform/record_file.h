@@ -25,7 +25,7 @@ public:
     std::optional<double> LastAlive() const override;
 
     // The file lines go to (UTF-8), deciding the folder first if need be.
-    std::string Path() const;
+    std::string Path() const override;
 
 private:
     // Chooses the folder once: the settings file's, when a file can be

@@ -2,12 +2,14 @@
 // window over a data module with a settings file in memory.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 
 #include "alset/alset_controller.h"
 #include "alset/alset_logic.h"
 #include "alset/clock_logic.h"
+#include "alset/record_page.h"
 #include "support/fakes.h"
 
 namespace bemo {
@@ -394,6 +396,15 @@ public:
     void SetAutostartTicked(bool t) override { autoTicked = t; }
     void SetAutostartEnabled(bool e) override { autoEnabled = e; }
 
+    bool recordAll = false;
+    std::vector<RecordRow> recordRows;
+    std::string recordCaption;
+    bool RecordAllTicked() const override { return recordAll; }
+    void SetRecordRows(std::vector<RecordRow> rows, const std::string& caption) override {
+        recordRows = std::move(rows);
+        recordCaption = caption;
+    }
+
     std::vector<std::string> notices, errors;
     void Notice(const std::string& t) override { notices.push_back(t); }
     void ErrorBox(const std::string& t) override { errors.push_back(t); }
@@ -415,6 +426,12 @@ public:
         if (keyBroken) return false;
         run = present ? RunValue::Present : RunValue::Absent;
         return true;
+    }
+    std::vector<std::string> editorOpens;
+    bool editorFails = false;
+    bool OpenInEditor(const std::string& p) override {
+        editorOpens.push_back(p);
+        return !editorFails;
     }
 };
 
@@ -1016,6 +1033,127 @@ TEST(AlsetController, SeventhPressOnlyReportsTooManyTries) {
     EXPECT_EQ(d.view.notices[6], "原密码输入错误次数太多!!!");
     EXPECT_FALSE(d.view.closed);
     EXPECT_EQ(*d.bench.file.content, file);
+}
+
+} // namespace
+} // namespace bemo
+
+namespace bemo {
+namespace {
+
+using testing::MemoryRecord;
+
+// A local time as the record writes it.
+double At(int y, int mo, int d, int h, int mi) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:00", y, mo, d, h, mi);
+    return *ParseRecordTime(b);
+}
+
+TEST(RecordPage, EventsAndDetailsInTheProgramsWords) {
+    struct Case {
+        const char* event;
+        const char* details;
+        const char* shownEvent;
+        const char* shownDetails;
+    } cases[] = {
+        {"start", "", "程序启动", ""},
+        {"rest-end", "time", "休息结束", "时间到"},
+        {"rest-end", "password", "休息结束", "输入密码提前结束"},
+        {"rest-end", "restarted", "休息结束", "休息窗口被关闭，已重新打开"},
+        {"password-wrong", "break", "密码错误", "提前结束休息时"},
+        {"password-wrong", "cancel-shutdown", "密码错误", "取消关机时"},
+        {"rest-start", "20", "开始休息", "20 分钟"},
+        {"rest-start", "20 (95 s left)", "开始休息", "20 分钟（回到休息，还剩 95 秒）"},
+        {"remind", "休息 5", "提前提醒", "休息，提前 5 分钟"},
+        {"pause", "30", "暂停", "30 分钟"},
+        {"settings-saved", "3", "保存设置", "共 3 项定时"},
+        {"action", "运行程序 C:\\t\\tool.exe", "执行定时", "运行程序 C:\\t\\tool.exe"},
+        {"not-running", "from 2026-12-01 16:02:00 to 2026-12-01 17:40:00", "程序未运行",
+         "从 2026-12-01 16:02:00 到 17:40:00，共 1 小时 38 分钟"},
+        {"clock-jump", "2026-12-01 10:00:00 -> 2026-12-01 12:00:00", "时钟被调",
+         "从 2026-12-01 10:00:00 调到 12:00:00（拨快 2 小时）"},
+        {"clock-jump", "2026-12-02 10:00:00 -> 2026-12-01 10:00:00", "时钟被调",
+         "从 2026-12-02 10:00:00 调到 2026-12-01 10:00:00（拨慢 1 天）"},
+        // What the page does not know it shows as it stands.
+        {"not-running", "from yesterday to today", "程序未运行", "from yesterday to today"},
+        {"rest-start", "20 (many s left)", "开始休息", "20 (many s left)"},
+        {"rest-end", "flood", "休息结束", "flood"},
+        {"a-later-word", "x", "a-later-word", "x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EventCaption(c.event), c.shownEvent) << c.event;
+        EXPECT_EQ(DetailsCaption(c.event, c.details), c.shownDetails) << c.event << " " << c.details;
+    }
+    const std::pair<double, const char*> spans[] = {
+        {0, "0 分钟"}, {0.25, "不到 1 分钟"}, {45, "45 分钟"}, {120, "2 小时"}, {125, "2 小时 5 分钟"}, {3 * 1440 + 245, "3 天 4 小时"}};
+    for (const auto& [minutes, text] : spans) EXPECT_EQ(SpanCaption(minutes), text) << minutes;
+}
+
+TEST(RecordPage, NewestFirstAndTheLastWeekByDefault) {
+    const double now = At(2026, 12, 13, 9, 0);
+    const std::vector<RecordEntry> file = {
+        {At(2026, 12, 1, 8, 0), "start", ""},          // twelve days ago
+        {At(2026, 12, 6, 9, 0), "remind", "休息 5"},    // exactly a week ago
+        {At(2026, 12, 13, 8, 0), "rest-start", "20"},
+        {At(2026, 12, 13, 8, 20), "rest-end", "time"},
+        {At(2026, 12, 12, 23, 0), "clock-jump", "x"}, // written after the clock went back
+        {At(2026, 12, 20, 8, 0), "pause", "30"},      // a clock ahead
+    };
+    const auto week = RecordRows(file, now, RecordRange::LastWeek);
+    ASSERT_EQ(week.size(), 5u);
+    EXPECT_EQ(week[0].event, "暂停");
+    EXPECT_EQ(week[1].event, "时钟被调");
+    EXPECT_EQ(week[2].time, "2026-12-13 08:20:00");
+    EXPECT_EQ(week[2].details, "时间到");
+    EXPECT_EQ(week[4].event, "提前提醒");
+    const auto all = RecordRows(file, now, RecordRange::All);
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[5].event, "程序启动");
+    EXPECT_EQ(RecordCountCaption(5, RecordRange::LastWeek), "最近 7 天共 5 条");
+    EXPECT_EQ(RecordCountCaption(6, RecordRange::All), "共 6 条");
+    EXPECT_TRUE(RecordRows({}, now, RecordRange::All).empty());
+}
+
+TEST(AlsetController, RecordPageReadsBothFilesEachTimeAndOpensTheFile) {
+    Dialog d;
+    MemoryRecord record;
+    DataEnv env = d.bench.Env();
+    env.record = &record;
+    d.data = std::make_unique<TdataM>(env);
+    d.c = std::make_unique<AlsetController>(*d.data, d.view, d.system, CommandLine("C:\\b\\bemo.exe", "bemo.exe alset"));
+    d.bench.clock.now = At(2026, 12, 13, 9, 0);
+    record.older = RecordLine(At(2026, 11, 20, 8, 0), "start", "");
+    record.current = RecordLine(At(2026, 12, 13, 8, 0), "rest-start", "20") + "torn li";
+    d.c->FormShow();
+    d.c->RecordPageShow();
+    ASSERT_EQ(d.view.recordRows.size(), 1u);
+    EXPECT_EQ(d.view.recordRows[0].event, "开始休息");
+    EXPECT_EQ(d.view.recordCaption, "最近 7 天共 1 条");
+    d.view.recordAll = true;
+    d.c->RecordRangeClick();
+    ASSERT_EQ(d.view.recordRows.size(), 2u);
+    EXPECT_EQ(d.view.recordRows[1].event, "程序启动");
+    // What was written while the dialog was open shows the next time the
+    // page comes into view.
+    record.current = RecordLine(At(2026, 12, 13, 9, 0), "resume", "");
+    d.c->RecordPageShow();
+    ASSERT_EQ(d.view.recordRows.size(), 2u);
+    EXPECT_EQ(d.view.recordRows[0].event, "恢复");
+    EXPECT_EQ(d.view.recordCaption, "共 2 条");
+
+    // 打开记录文件: a record that is no file yet is told, not opened.
+    record.path = "C:\\b\\bemo.log";
+    d.c->bbopenlogClick();
+    EXPECT_EQ(d.view.notices, std::vector<std::string>{kNoRecordMessage});
+    EXPECT_TRUE(d.system.editorOpens.empty());
+    d.system.files.insert(record.path);
+    d.c->bbopenlogClick();
+    EXPECT_EQ(d.system.editorOpens, std::vector<std::string>{record.path});
+    d.system.editorFails = true;
+    d.c->bbopenlogClick();
+    ASSERT_EQ(d.view.errors.size(), 1u);
+    EXPECT_NE(d.view.errors[0].find(record.path), std::string::npos);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -98,7 +99,7 @@ void WriteFixture(const Sandbox& box, bool allModes = false) {
 
 // ---------------------------------------------------------------------------
 
-TEST(AlsetWindow, StartsWithTwoTabsAndListsEveryEntry) {
+TEST(AlsetWindow, StartsWithItsTabsAndListsEveryEntry) {
     Slot().Write(55);
     Sandbox box(L"alset list");
     WriteFixture(box, true);
@@ -111,10 +112,11 @@ TEST(AlsetWindow, StartsWithTwoTabsAndListsEveryEntry) {
     EXPECT_EQ(client.bottom, 518);
     EXPECT_EQ(Slot().Read(), 0);
 
-    // Two tabs; the pause page cannot be reached.
-    ASSERT_EQ(d.Tabs(), 2);
+    // Three tabs; the pause page cannot be reached.
+    ASSERT_EQ(d.Tabs(), 3);
     EXPECT_EQ(d.TabText(0), L" 定时设置 ");
     EXPECT_EQ(d.TabText(1), L" 修改密码 ");
+    EXPECT_EQ(d.TabText(2), L" 使用记录 ");
     EXPECT_TRUE(d.Visible(id::kTabSheet1));
     EXPECT_FALSE(d.Visible(id::kTabSheet2));
 
@@ -437,6 +439,56 @@ TEST(AlsetWindow, ReadOnlyFileKeepsTheDialogOpenWithTheChanges) {
     EXPECT_EQ(Slot().Read(), 100);
     // 修改确认 wrote the editors, which showed the first entry, a rest entry.
     EXPECT_EQ(IniValue(box, "ALSET_4", "mode"), "AM_Remind");
+}
+
+// The record page lists the record beside the settings file, newest first
+// in the program's words, the last week unless 全部 is chosen, and opens
+// the file in the system's text editor.
+TEST(AlsetWindow, RecordPageListsTheRecordAndOpensIt) {
+    Sandbox box(L"alset record");
+    WriteFixture(box);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char today[32];
+    std::snprintf(today, sizeof today, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
+                  now.wMinute, now.wSecond);
+    const std::string t(today);
+    box.WriteFile(L"bemo.log", "2001-01-01 08:00:00\tstart\t\n"
+                               "2001-01-01 09:00:00\trest-start\t20\n" +
+                                   t + "\tpassword-wrong\tbreak\n" + t + "\trest-end\ttime\n");
+    Dialog d(box, L"");
+    ASSERT_TRUE(d.Form());
+    d.ClickTab(2);
+    ASSERT_TRUE(WaitUntil([&] { return d.Visible(id::kTabSheet4); }, 5s));
+    EXPECT_FALSE(d.Visible(id::kTabSheet1));
+    EXPECT_TRUE(d.Checked(id::kRbweek));
+    ASSERT_EQ(d.Rows(id::kLvlog), 2);
+    EXPECT_EQ(d.Row(0, id::kLvlog), (std::vector<std::wstring>{bemo::win::Widen(t), L"休息结束", L"时间到"}));
+    EXPECT_EQ(d.Row(1, id::kLvlog), (std::vector<std::wstring>{bemo::win::Widen(t), L"密码错误", L"提前结束休息时"}));
+    EXPECT_EQ(d.Text(id::kLabLogCount), L"最近 7 天共 2 条");
+
+    // 全部: the older lines too, the oldest last.
+    d.Click(id::kRball);
+    ASSERT_TRUE(WaitUntil([&] { return d.Rows(id::kLvlog) == 4; }, 5s));
+    EXPECT_EQ(d.Row(3, id::kLvlog), (std::vector<std::wstring>{L"2001-01-01 08:00:00", L"程序启动", L""}));
+    EXPECT_EQ(d.Row(2, id::kLvlog)[2], L"20 分钟");
+    EXPECT_EQ(d.Text(id::kLabLogCount), L"共 4 条");
+
+    // The file in the text editor, which the test closes again.
+    d.Click(id::kBbopenlog);
+    HWND editor = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            editor = FindWindowW(L"Notepad", nullptr);
+            return editor && WindowText(editor).find(L"bemo.log") != std::wstring::npos;
+        },
+        15s))
+        << "no text editor with the record came up";
+    PostMessageW(editor, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(editor); }, 10s));
+    EXPECT_TRUE(d.Proc().Running());
+    d.Close();
+    EXPECT_TRUE(d.Ended());
 }
 
 TEST(AlsetWindow, MusicThatCannotBeOpenedShowsTheMediaError) {

@@ -150,6 +150,8 @@ public:
         ++aliveWrites;
     }
     std::optional<double> LastAlive() const override { return alive; }
+    std::string path;
+    std::string Path() const override { return path; }
 };
 
 inline double Hms(int h, int m, int s = 0) { return (h * 3600 + m * 60 + s) / 86400.0; }

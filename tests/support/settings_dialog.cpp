@@ -176,18 +176,18 @@ int SettingsDialog::ModePosition() const {
     return static_cast<int>(SendMessageW(Control(id::kMode), CB_GETCURSEL, 0, 0));
 }
 
-int SettingsDialog::Rows() const {
-    return static_cast<int>(SendMessageW(Control(id::kAview), LVM_GETITEMCOUNT, 0, 0));
+int SettingsDialog::Rows(int listId) const {
+    return static_cast<int>(SendMessageW(Control(listId), LVM_GETITEMCOUNT, 0, 0));
 }
 
-std::wstring SettingsDialog::Cell(int row, int col) const {
+std::wstring SettingsDialog::Cell(int row, int col, int listId) const {
     LVITEMW item{};
     item.iSubItem = col;
     item.cchTextMax = 256;
     item.pszText = reinterpret_cast<LPWSTR>(remote_->At(1024));
     remote_->Write(0, &item, sizeof item);
     const int n = static_cast<int>(
-        SendMessageW(Control(id::kAview), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote_->At(0))));
+        SendMessageW(Control(listId), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote_->At(0))));
     std::wstring s(static_cast<size_t>(n > 0 ? n : 0), L'\0');
     if (n > 0) remote_->Read(1024, s.data(), static_cast<size_t>(n) * sizeof(wchar_t));
     return s;
@@ -204,12 +204,12 @@ int SettingsDialog::Image(int row, int col) const {
     return item.iImage;
 }
 
-std::vector<std::wstring> SettingsDialog::Row(int row) const {
+std::vector<std::wstring> SettingsDialog::Row(int row, int listId) const {
     std::vector<std::wstring> cells;
     const int columns = static_cast<int>(
-        SendMessageW(reinterpret_cast<HWND>(SendMessageW(Control(id::kAview), LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT,
+        SendMessageW(reinterpret_cast<HWND>(SendMessageW(Control(listId), LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT,
                      0, 0));
-    for (int c = 0; c < columns; ++c) cells.push_back(Cell(row, c));
+    for (int c = 0; c < columns; ++c) cells.push_back(Cell(row, c, listId));
     return cells;
 }
 
@@ -235,8 +235,8 @@ std::wstring SettingsDialog::ColumnText(int i) const {
     return buf;
 }
 
-int SettingsDialog::ColumnWidth(int i) const {
-    return static_cast<int>(SendMessageW(Control(id::kAview), LVM_GETCOLUMNWIDTH, i, 0));
+int SettingsDialog::ColumnWidth(int i, int listId) const {
+    return static_cast<int>(SendMessageW(Control(listId), LVM_GETCOLUMNWIDTH, i, 0));
 }
 
 void SettingsDialog::ClickRow(int row) const {

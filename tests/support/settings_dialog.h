@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "alset/alset_ids.h"
 #include "support/desktop.h"
 #include "support/process_helpers.h"
 
@@ -83,16 +84,17 @@ public:
     int ModePosition() const;
 
     // Entry list.
-    int Rows() const;
-    std::wstring Cell(int row, int col) const;
+    // The entry list's, or those of the list `listId`.
+    int Rows(int listId = alset_ids::kAview) const;
+    std::wstring Cell(int row, int col, int listId = alset_ids::kAview) const;
     int Image(int row, int col) const;
     // Every cell of a row, caption first.
-    std::vector<std::wstring> Row(int row) const;
+    std::vector<std::wstring> Row(int row, int listId = alset_ids::kAview) const;
     // A part of a row (LVIR_ICON, LVIR_LABEL, ...) in the list's client
     // coordinates.
     RECT RowRect(int row, int part) const;
     std::wstring ColumnText(int i) const;
-    int ColumnWidth(int i) const;
+    int ColumnWidth(int i, int listId = alset_ids::kAview) const;
     // A mouse click on a row (selection and focus mark), or on the empty
     // space below the rows (row = -1).
     void ClickRow(int row) const;

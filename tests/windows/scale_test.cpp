@@ -20,6 +20,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -606,14 +607,33 @@ std::string ScheduleFixture(const std::wstring& picture) {
            "weekdays=0000011\r\n";
 }
 
+// The record of the pictures: a day of the tray's life, today.
+std::string RecordFixture() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char day[16];
+    std::snprintf(day, sizeof day, "%04u-%02u-%02u ", now.wYear, now.wMonth, now.wDay);
+    const std::string d(day);
+    return d + "07:42:10\tnot-running\tfrom " + d + "06:15:02 to " + d + "07:42:10\n" + d + "07:42:10\tstart\t\n" +
+           d + "08:55:00\tremind\t休息 5\n" + d + "09:00:00\trest-start\t10\n" + d +
+           "09:03:12\tpassword-wrong\tbreak\n" + d + "09:10:00\trest-end\ttime\n" + d +
+           "12:00:00\tpause\t30\n";
+}
+
 TEST_F(InDesktop, SettingsDialogFitsItsWorkAreaAndKeepsTheKeyboard) {
     Sandbox box;
     const std::string logo = std::string(BEMO_SOURCE_DIR) + "/resources/rest_logo-100.gif";
     ASSERT_TRUE(CopyFileW(Widen(logo).c_str(), (box.Dir() + L"logo.gif").c_str(), FALSE)) << logo;
     box.WriteFile(L"bemo.ini", ScheduleFixture(box.Dir() + L"logo.gif"));
+    box.WriteFile(L"bemo.log", RecordFixture());
     SettingsDialog d(box, L"");
     HWND w = d.Form();
-    ASSERT_TRUE(w) << "no settings dialog";
+    if (!w) {
+        DWORD code = 0;
+        const bool ended = d.Proc().WaitExit(std::chrono::milliseconds(0), &code);
+        FAIL() << "no settings dialog; its process " << (ended ? "ended with " + std::to_string(code) : "runs")
+               << " after " << d.OpenSeconds() << " s";
+    }
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(d.Control(id::kAview), LVM_GETITEMCOUNT, 0, 0) == 4; }, 10s));
 
     constexpr int kGive = 256 - 100; // what the list may give on a small screen
@@ -676,6 +696,18 @@ TEST_F(InDesktop, SettingsDialogFitsItsWorkAreaAndKeepsTheKeyboard) {
     check(other, "moved to another scale");
     SendDpiChanged(d.Proc(), w, other, c_->dpi);
     check(c_->dpi, "moved back");
+
+    // The record page: its row of controls and the list below, every
+    // column seen without scrolling.
+    d.ClickTab(2); // " 使用记录 "
+    ASSERT_TRUE(WaitUntil([&] { return d.Visible(id::kTabSheet4); }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return d.Rows(id::kLvlog) == 7; }, 5s));
+    ExpectControlsInside(w, "the record page");
+    int logColumns = 0;
+    for (int i = 0; i < 3; ++i) logColumns += d.ColumnWidth(i, id::kLvlog);
+    EXPECT_LE(logColumns, ClientSize(d.Control(id::kLvlog)).cx) << "the record's columns need scrolling";
+    EXPECT_GE(ClientSize(d.Control(id::kLvlog)).cy, S(200, c_->dpi)) << "the record list does not fill its page";
+    Screenshot(shots_, ShotName(*c_, L"alset-record"), WindowRect(w));
 
     PostMessageW(w, WM_CLOSE, 0, 0);
     EXPECT_TRUE(d.Proc().WaitExit(10s));
