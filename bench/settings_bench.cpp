@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "alset/record_page.h"
 #include "data/data.h"
 #include "data/record.h"
 #include "platform/record_file.h"
@@ -115,6 +116,23 @@ int main() {
         Measure("record, 200 lines (open, append, close each)", kRuns, [&] {
             for (int i = 0; i < kLines; ++i) recorder.Write(bemo::event::kRemind, "休息 5");
         });
+
+        // The record page reading a full record: both files (about 2 MiB)
+        // read, parsed and turned into the rows of 全部, newest first.
+        const std::string line = bemo::RecordLine(45000.5, bemo::event::kRestEnd, "password");
+        std::string full;
+        while (full.size() < static_cast<size_t>(bemo::Recorder::kRotateBytes)) full += line;
+        for (const wchar_t* name : {L"\\bemo.log.1", L"\\bemo.log"}) {
+            HANDLE h = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            DWORD wrote = 0;
+            WriteFile(h, full.data(), static_cast<DWORD>(full.size()), &wrote, nullptr);
+            CloseHandle(h);
+        }
+        size_t rows = 0;
+        Measure("record page, 2 MiB (read, parse, rows)", 5, [&] {
+            rows = bemo::RecordRows(bemo::ParseRecord(record.ReadAll()), 45000.5, bemo::RecordRange::All).size();
+        });
+        std::printf("  rows: %zu\n", rows);
         DeleteFileW((folder + L"\\bemo.log").c_str());
         DeleteFileW((folder + L"\\bemo.log.1").c_str());
     }
