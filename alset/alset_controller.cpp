@@ -230,7 +230,9 @@ void AlsetController::bbsvsetClick() {
 // the elevated process asks for the password and saves it into the
 // settings file. The file goes whatever came of it.
 void AlsetController::bbsvadminClick() {
-    if (!EveryEntryHasADay()) return;
+    // The wait goes on handling the window's messages: a click that still
+    // reaches the button meanwhile starts nothing more.
+    if (elevating_ || !EveryEntryHasADay()) return;
     std::string path;
     if (const Outcome made = system_.NewTempFile(path); !made) {
         view_.Notice(UnsavedMessage("设置", made, SettingsFolder()));
@@ -243,7 +245,9 @@ void AlsetController::bbsvadminClick() {
         return;
     }
     view_.SetBusy(true);
+    elevating_ = true;
     const ElevatedRun run = system_.RunElevated(cmdlines::ElevatedSaveArguments(path));
+    elevating_ = false;
     view_.SetBusy(false);
     std::string reason;
     if (run.start == ElevatedRun::Start::Ran && run.exitCode == static_cast<uint32_t>(ExitCodeOf(ElevatedResult::Failed))) {
@@ -255,6 +259,9 @@ void AlsetController::bbsvadminClick() {
     system_.RemoveFile(path);
     const std::string message = ElevatedSaveMessage(run, reason);
     if (!message.empty()) {
+        // Whatever the elevated password dialog answered into the slot, the
+        // tray service finds nothing to do.
+        data_.WriteSlot(slot::kClear);
         view_.Notice(message);
         return;
     }

@@ -179,6 +179,7 @@ private:
     PasswordAttempts attempts_;
     std::vector<RecordEntry> record_; // as last read, oldest first
     bool machineAutostart_ = false; // the machine starts the program for every user
+    bool elevating_ = false;        // the elevated save runs
 };
 
 } // namespace bemo

@@ -1142,6 +1142,8 @@ TEST(AlsetElevatedSave, SavesWhatTheDialogWouldHaveSavedAndEndsAsASave) {
     ASSERT_FALSE(d.view.closed);
     const std::string before = *d.bench.file.content;
     d.system.elevated = [&](const std::string& args) {
+        // A click that reaches the button during the wait starts no other.
+        d.c->bbsvadminClick();
         // An administrator may write where the user may not.
         d.bench.file.refuseWrites = false;
         return d.Elevate(args, slot::kAccepted);
@@ -1221,7 +1223,7 @@ TEST(AlsetElevatedSave, EveryOtherEndSaysWhyKeepsTheChangesAndTheButton) {
         EXPECT_FALSE(d.view.busy);
         EXPECT_TRUE(d.view.adminShown);
         EXPECT_TRUE(d.view.saveEnabled);
-        EXPECT_NE(d.bench.slot.value, slot::kSaved);
+        EXPECT_EQ(d.bench.slot.value, slot::kClear);
         EXPECT_EQ(*d.bench.file.content, before);
         EXPECT_EQ(d.view.rows.size(), 4u);
         EXPECT_TRUE(d.system.temps.empty()) << "the temporary file stayed";
