@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "alset/alset_design.h"
 #include "alset/alset_form.h"
 #include "alset/alset_ids.h"
 #include "data/slot_values.h"
+#include "platform/settings_file.h"
 #include "resources/resource_ids.h"
 #include "ui/controls.h"
 #include "ui/dialog_loop.h"
@@ -46,6 +49,9 @@ bool Tfm_alset::Make() {
     c_ = ui::CreateControls(Handle(), kDesign.data(), kDesign.size(), kFormFont, Dpi());
     for (HWND h : c_)
         if (!h) return false;
+    system_.SetOwner(Handle());
+    // The shield of a command that asks the system for administrator rights.
+    SendMessageW(c_[bbsvadmin], BCM_SETSHIELD, 0, TRUE);
     SetupPageControl();
     SetupList();
     SetupEditors();
@@ -377,6 +383,9 @@ bool Tfm_alset::OnCommand(int cmd, int code) {
     case id::kToolButton5:
         controller_.ToolButton5Click();
         return true;
+    case id::kBbsvadmin:
+        if (IsWindowVisible(c_[bbsvadmin])) controller_.bbsvadminClick();
+        return true;
     case id::kBbeveryday:
         controller_.bbeverydayClick();
         return true;
@@ -420,9 +429,32 @@ bool Tfm_alset::OnCommand(int cmd, int code) {
     return false;
 }
 
+namespace {
+
+// `alset /elevated "<file>"`, started with administrator rights by a
+// dialog that could not save: the password as for the dialog, then the
+// file's entries into the settings file; the exit code tells the dialog
+// what came of it. No settings dialog opens here.
+void RunElevatedSave(AppContext& ctx) {
+    const std::optional<std::string> file = ElevatedSaveFile(ctx.args);
+    if (!file) {
+        ctx.exitCode = ExitCodeOf(ElevatedResult::Failed);
+        return;
+    }
+    ShowPasswordDialog(ctx, nullptr);
+    win::SettingsFile entries = win::SettingsFile::AtPath(*file);
+    ctx.exitCode = ExitCodeOf(SaveElevated(*ctx.data, ctx.data->ReadSlot(), entries));
+}
+
+} // namespace
+
 // Mode "alset": the password first (unless "/auto"), then the dialog and
 // its message loop until it closes.
 void RunSettingsDialog(AppContext& ctx) {
+    if (IsElevatedSave(ctx.args)) {
+        RunElevatedSave(ctx);
+        return;
+    }
     if (SettingsNeedPassword(ctx.args)) {
         ShowPasswordDialog(ctx, nullptr);
         // Only an accepted password opens the dialog; the slot keeps the

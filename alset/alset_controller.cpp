@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/slot_values.h"
+#include "launcher/cmdlines.h"
 
 namespace bemo {
 
@@ -32,8 +33,9 @@ void AlsetController::FormShow() {
         break;
     case PageSet::Autostart:
         // Nothing is asked: the value is written and the dialog ends, also
-        // when the Run key cannot be opened (after saying so).
-        if (!system_.SetRunValue(true)) view_.Notice(kRegistryErrorMessage);
+        // when the Run key cannot be opened (after saying so). Where the
+        // machine starts the program for every user, there is nothing to add.
+        if (!system_.MachineRunValue() && !system_.SetRunValue(true)) view_.Notice(kRegistryErrorMessage);
         view_.CloseWindow();
         return;
     case PageSet::SinglePage:
@@ -191,29 +193,83 @@ void AlsetController::ToolButton3Click() {
     view_.SetSaveEnabled(true);
 }
 
+bool AlsetController::EveryEntryHasADay() {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if ((rows_[i]->weekdays & kEveryDay) == 0) {
+            view_.Notice(NoDayEntryMessage(i + 1));
+            return false;
+        }
+    }
+    return true;
+}
+
 // 保存退出: every entry to the settings file, 100 for the tray service, end.
 void AlsetController::bbsvsetClick() {
     // An entry on no day (from a hand-edited file) is not saved: the user
     // is told which one, and every change stays for another try.
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        if ((rows_[i]->weekdays & kEveryDay) == 0) {
-            view_.Notice(NoDayEntryMessage(i + 1));
-            return;
-        }
-    }
+    if (!EveryEntryHasADay()) return;
     data_.WriteSlot(slot::kSaved);
     view_.SetSaveEnabled(false);
     const Outcome r = data_.SaveEntries();
     if (!r) {
         // Nothing was saved: the tray service must not reload, and every
-        // change stays on the screen for another try.
+        // change stays on the screen for another try, or for a save with
+        // administrator rights when rights were what was missing.
         data_.WriteSlot(slot::kClear);
         view_.SetSaveEnabled(true);
+        if (OffersElevatedSave(r)) view_.ShowElevatedSave(true);
         view_.Notice(UnsavedMessage("设置", r, SettingsFolder()));
         return;
     }
     // The record: a save, with the number of entries it holds.
     data_.Record().Write(event::kSettingsSaved, std::to_string(rows_.size()));
+    view_.CloseWindow();
+}
+
+// 以管理员身份保存: what 保存退出 would write goes to a file of this user's;
+// the elevated process asks for the password and saves it into the
+// settings file. The file goes whatever came of it.
+void AlsetController::bbsvadminClick() {
+    // The wait goes on handling the window's messages: a click that still
+    // reaches the button meanwhile starts nothing more.
+    if (elevating_ || !EveryEntryHasADay()) return;
+    std::string path;
+    if (const Outcome made = system_.NewTempFile(path); !made) {
+        view_.Notice(UnsavedMessage("设置", made, SettingsFolder()));
+        return;
+    }
+    const std::unique_ptr<FileStore> temp = system_.FileAt(path);
+    if (const Outcome written = data_.SaveEntriesTo(*temp); !written) {
+        system_.RemoveFile(path);
+        view_.Notice(UnsavedMessage("设置", written, SettingsFolder()));
+        return;
+    }
+    view_.SetBusy(true);
+    elevating_ = true;
+    const ElevatedRun run = system_.RunElevated(cmdlines::ElevatedSaveArguments(path));
+    elevating_ = false;
+    view_.SetBusy(false);
+    std::string reason;
+    if (run.start == ElevatedRun::Start::Ran && run.exitCode == static_cast<uint32_t>(ExitCodeOf(ElevatedResult::Failed))) {
+        // What the elevated process left in the file in place of the
+        // entries: why it could not save.
+        const ReadResult left = temp->Read();
+        if (left.status == ReadResult::Status::Ok) reason = left.bytes;
+    }
+    system_.RemoveFile(path);
+    const std::string message = ElevatedSaveMessage(run, reason);
+    if (!message.empty()) {
+        // Whatever the elevated password dialog answered into the slot, the
+        // tray service finds nothing to do.
+        data_.WriteSlot(slot::kClear);
+        view_.Notice(message);
+        return;
+    }
+    // Saved, and recorded, by the elevated process: the tray service
+    // reloads as after 保存退出. Its password dialog's answer went to the
+    // slot before it ended, so this value is the last.
+    data_.WriteSlot(slot::kSaved);
+    view_.SetSaveEnabled(false);
     view_.CloseWindow();
 }
 
@@ -251,6 +307,15 @@ void AlsetController::bbpwdClick() {
 
 // Autostart.
 void AlsetController::SetAutostartBox() {
+    // Installed for every user: the machine's value starts the program, the
+    // box says so and the user's own value is left alone.
+    machineAutostart_ = system_.MachineRunValue();
+    view_.SetAutostartMachineWide(machineAutostart_);
+    if (machineAutostart_) {
+        view_.SetAutostartTicked(true);
+        view_.SetAutostartEnabled(false);
+        return;
+    }
     const AlsetSystem::RunValue state = system_.QueryRunValue();
     if (state == AlsetSystem::RunValue::Unavailable) {
         view_.SetAutostartEnabled(false);
@@ -267,6 +332,7 @@ void AlsetController::SetAutostartBox() {
 }
 
 void AlsetController::chregautoClick() {
+    if (machineAutostart_) return;
     if (!system_.SetRunValue(view_.AutostartTicked())) view_.Notice(kRegistryErrorMessage);
 }
 

@@ -5,6 +5,7 @@
 // name; tests drive the controller with a fake view.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ public:
     // Toolbar.
     virtual bool SaveEnabled() const = 0;
     virtual void SetSaveEnabled(bool enabled) = 0;
+    // 以管理员身份保存, hidden until a save is refused for want of rights.
+    virtual void ShowElevatedSave(bool shown) = 0;
+    // The whole window takes no input while the elevated save runs.
+    virtual void SetBusy(bool busy) = 0;
 
     // Pause and password pages.
     virtual int PauseMinutes() const = 0;
@@ -76,6 +81,9 @@ public:
     virtual bool AutostartTicked() const = 0;
     virtual void SetAutostartTicked(bool ticked) = 0;
     virtual void SetAutostartEnabled(bool enabled) = 0;
+    // The box's caption: the user's own autostart, or the machine's, which
+    // starts the program for every user.
+    virtual void SetAutostartMachineWide(bool machineWide) = 0;
 
     // Record page: the range chosen (最近 7 天 or 全部), and the rows it
     // lists with the caption that counts them.
@@ -106,6 +114,21 @@ public:
     // Opens a text file in the system's text editor; false when nothing
     // could be started.
     virtual bool OpenInEditor(const std::string& path) = 0;
+    // Whether the machine's Run key holds the autostart value: the program
+    // was installed for every user of the machine, who cannot change that.
+    virtual bool MachineRunValue() = 0;
+
+    // Saving with administrator rights.
+    // A new empty file of this user's in the temporary folder; its path in
+    // `path`.
+    virtual Outcome NewTempFile(std::string& path) = 0;
+    // The file at `path`, read and replaced as the settings file is.
+    virtual std::unique_ptr<FileStore> FileAt(const std::string& path) = 0;
+    virtual void RemoveFile(const std::string& path) = 0;
+    // Starts the running executable with `arguments` and administrator
+    // rights (the system asks the user for them) and waits for its end,
+    // the dialog's messages going on meanwhile.
+    virtual ElevatedRun RunElevated(const std::string& arguments) = 0;
 };
 
 class AlsetController {
@@ -122,6 +145,7 @@ public:
     void bbdelsetClick();    // 删除
     void ToolButton3Click(); // 修改确认
     void bbsvsetClick();     // 保存退出
+    void bbsvadminClick();   // 以管理员身份保存
     void ToolButton5Click(); // 重载设置
     void bbeverydayClick();  // 每天
     void bbworkdaysClick();  // 工作日
@@ -141,6 +165,8 @@ public:
 
 private:
     void SetAutostartBox();
+    // The entries on no day stop a save: the first is named.
+    bool EveryEntryHasADay();
     std::string SettingsFolder() const;
     void FillRows();
     void FillRecordRows();
@@ -152,6 +178,8 @@ private:
     std::vector<TalRec*> rows_;
     PasswordAttempts attempts_;
     std::vector<RecordEntry> record_; // as last read, oldest first
+    bool machineAutostart_ = false; // the machine starts the program for every user
+    bool elevating_ = false;        // the elevated save runs
 };
 
 } // namespace bemo

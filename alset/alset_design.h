@@ -34,6 +34,9 @@ inline constexpr int kLogListTop = 38;
 // height (its header and a few rows).
 inline constexpr int kListMinH = 100;
 inline constexpr int kToolButtonW = 91, kToolButtonH = 37;
+// The toolbar's width: its separators and five buttons, with room to spare;
+// 以管理员身份保存 stands right of it.
+inline constexpr int kToolBarW = 510;
 // The images of ImageList1: 16 x 16 design pixels.
 inline constexpr int kImageSize = 16;
 
@@ -49,6 +52,7 @@ enum Control : size_t {
     EditorPanel,
     ToolPanel,
     ToolBar1,
+    bbsvadmin,
     labMode,
     mode,
     bstop,
@@ -142,8 +146,13 @@ inline constexpr ui::DesignRow<Control> kRows[] = {
      {ui::kPanelClass, id::kToolPanel, nullptr, 0, kListH + kEditorH, 677, kToolPanelH, WS_VISIBLE, WS_EX_CONTROLPARENT,
       nullptr, TabSheet1}},
     {ToolBar1,
-     {TOOLBARCLASSNAMEW, id::kToolBar, L"", 0, 8, 677, 44,
+     {TOOLBARCLASSNAMEW, id::kToolBar, L"", 0, 8, kToolBarW, 44,
       WS_VISIBLE | WS_TABSTOP | TBSTYLE_FLAT | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, nullptr,
+      ToolPanel}},
+    // Right of the toolbar, hidden until a save is refused for want of
+    // rights; it carries the shield of a command that asks for them.
+    {bbsvadmin,
+     {L"BUTTON", id::kBbsvadmin, L"以管理员身份保存", 514, 15, 156, 30, WS_TABSTOP | BS_PUSHBUTTON, 0, nullptr,
       ToolPanel}},
     // The editors, in the editor panel.
     {labMode, {L"STATIC", id::kLabelStatic, L"定时类型: ", 16, 12, 72, 14, kLabel, 0, nullptr, kPanel}},
@@ -211,7 +220,7 @@ inline constexpr ui::DesignRow<Control> kRows[] = {
       TabSheet2}},
     // Password page.
     {chregauto,
-     {L"BUTTON", id::kChregauto, L"自动运行", 168, 24, 145, 25, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, nullptr,
+     {L"BUTTON", id::kChregauto, L"自动运行", 168, 24, 240, 25, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, nullptr,
       TabSheet3}},
     {labPwd0, {L"STATIC", id::kLabelStatic, L"原密码:", 168, 70, 56, 14, kLabel, 0, nullptr, TabSheet3}},
     {edpwd0, {L"EDIT", id::kEdpwd0, L"", 224, 65, 145, 22, kEdit, WS_EX_CLIENTEDGE, nullptr, TabSheet3}},
@@ -240,6 +249,10 @@ inline constexpr ui::DesignRow<Control> kRows[] = {
 static_assert(ui::RowsInOrder(kRows, kControlCount), "each row of the design table sits at its index");
 
 inline constexpr auto kDesign = ui::ControlsOf(kRows);
+
+// The autostart box's caption where the machine starts the program for
+// every user.
+inline constexpr const wchar_t* kChregautoMachineCaption = L"自动运行（本机所有用户）";
 
 // Entry list columns.
 struct Column {

@@ -94,6 +94,8 @@ private:
     Outcome OpenMusic(const std::string& path) override;
     bool SaveEnabled() const override;
     void SetSaveEnabled(bool enabled) override;
+    void ShowElevatedSave(bool shown) override;
+    void SetBusy(bool busy) override;
     int PauseMinutes() const override;
     std::string PasswordText(int index) const override;
     bool AutostartTicked() const override;
@@ -101,6 +103,7 @@ private:
     void SetAutostartEnabled(bool enabled) override;
     bool RecordAllTicked() const override;
     void SetRecordRows(std::vector<RecordRow> rows, const std::string& caption) override;
+    void SetAutostartMachineWide(bool machineWide) override;
     void Notice(const std::string& text) override;
     void ErrorBox(const std::string& text) override;
 

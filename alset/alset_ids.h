@@ -54,6 +54,7 @@ enum : int {
     kToolButton3 = 1103, // 修改确认
     kBbsvset = 1104,     // 保存退出
     kToolButton5 = 1105, // 重载设置
+    kBbsvadmin = 1106,   // 以管理员身份保存, beside the toolbar
     // Pause page.
     kLabel4 = 1201,
     kEdstopm = 1202,

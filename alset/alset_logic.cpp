@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "data/slot_values.h"
+
 namespace bemo {
 
 std::string MemoToStored(std::string_view memo) {
@@ -268,6 +270,99 @@ std::string UnsavedMessage(std::string_view what, const Outcome& failure, std::s
         break;
     }
     return text + "未能保存:\r\n" + failure.error;
+}
+
+// ---------------------------------------------------------------------------
+// Saving with administrator rights.
+
+bool OffersElevatedSave(const Outcome& failedSave) {
+    return !failedSave && failedSave.refusal == Refusal::Unwritable;
+}
+
+namespace {
+// Exit codes of the elevated process; none of them is one that the
+// program's other ends give (0, or 2 and 3 from the start-up).
+constexpr int kExitSaved = 40;
+constexpr int kExitWrongPassword = 41;
+constexpr int kExitPasswordCancelled = 42;
+constexpr int kExitFailed = 43;
+// The reason left for the waiting dialog stays short.
+constexpr size_t kReasonMaxBytes = 1024;
+} // namespace
+
+int ExitCodeOf(ElevatedResult result) {
+    switch (result) {
+    case ElevatedResult::Saved: return kExitSaved;
+    case ElevatedResult::WrongPassword: return kExitWrongPassword;
+    case ElevatedResult::PasswordCancelled: return kExitPasswordCancelled;
+    case ElevatedResult::Failed: break;
+    }
+    return kExitFailed;
+}
+
+ElevatedResult ElevatedResultOf(uint32_t exitCode) {
+    switch (exitCode) {
+    case kExitSaved: return ElevatedResult::Saved;
+    case kExitWrongPassword: return ElevatedResult::WrongPassword;
+    case kExitPasswordCancelled: return ElevatedResult::PasswordCancelled;
+    default: return ElevatedResult::Failed;
+    }
+}
+
+ElevatedResult SaveElevated(TdataM& data, int32_t passwordAnswer, FileStore& entries) {
+    if (passwordAnswer == slot::kRefused) {
+        data.Record().Write(event::kPasswordWrong, where::kSettings);
+        return ElevatedResult::WrongPassword;
+    }
+    if (passwordAnswer != slot::kAccepted) return ElevatedResult::PasswordCancelled;
+
+    auto fail = [&](const std::string& reason) {
+        // What cannot be left is lost: the dialog then says it failed.
+        Ignore(entries.Replace(reason.substr(0, kReasonMaxBytes)));
+        return ElevatedResult::Failed;
+    };
+    // The entries as a load reads them from the sections that the dialog's
+    // save wrote: the file holds what that save would have written, and
+    // the sections it kept are the settings file's own.
+    const ReadResult read = entries.Read();
+    if (read.status != ReadResult::Status::Ok) return fail(read.status == ReadResult::Status::Failed
+                                                               ? read.error
+                                                               : std::string("没有找到要保存的设置。"));
+    DataEnv env = data.Env();
+    env.file = &entries;
+    env.slot = nullptr;
+    env.record = nullptr;
+    TdataM copy(env);
+    copy.LoadSettings(true, false, true);
+    if (copy.UnseenEntries() > 0) return fail("要保存的定时项目太多，未保存。");
+
+    data.ClearEntries();
+    for (auto& e : copy.alList) data.AppendEntry(std::move(e));
+    copy.alList.clear();
+    const Outcome saved = data.SaveEntries();
+    if (!saved) return fail(saved.error);
+    data.Record().Write(event::kSettingsSaved, std::to_string(data.alList.size()));
+    return ElevatedResult::Saved;
+}
+
+std::string ElevatedSaveMessage(const ElevatedRun& run, std::string_view reason) {
+    const std::string kept = "\r\n修改仍在，可以再试。";
+    switch (run.start) {
+    case ElevatedRun::Start::Cancelled:
+        return "已取消以管理员身份保存：设置未保存。" + kept;
+    case ElevatedRun::Start::Failed:
+        return "未能以管理员身份启动 bemo，设置未保存:\r\n" + run.error + kept;
+    case ElevatedRun::Start::Ran:
+        break;
+    }
+    switch (ElevatedResultOf(run.exitCode)) {
+    case ElevatedResult::Saved: return std::string();
+    case ElevatedResult::WrongPassword: return "密码错误：设置未保存。" + kept;
+    case ElevatedResult::PasswordCancelled: return "没有输入密码：设置未保存。" + kept;
+    case ElevatedResult::Failed: break;
+    }
+    if (reason.empty()) return "以管理员身份也未能保存设置。" + kept;
+    return "以管理员身份也未能保存设置:\r\n" + std::string(reason) + kept;
 }
 
 } // namespace bemo

@@ -140,6 +140,47 @@ inline constexpr size_t kNoticePathUnits = 56;
 // backslash; a part longer than a line stays whole.
 std::string PathLines(std::string_view path, size_t maxUnits);
 
+// ---------------------------------------------------------------------------
+// Saving with administrator rights. When 保存退出 is refused because the
+// folder or the file may not be written, the dialog offers to save with
+// administrator rights: it writes what it would have saved to a file of
+// its own, and a settings process started elevated (`alset /elevated
+// "<file>"`) asks for the password and copies that file's entries into the
+// settings file. A read-only file stays refused: its mark is the user's.
+bool OffersElevatedSave(const Outcome& failedSave);
+
+// What the elevated process did, told by its exit code.
+enum class ElevatedResult {
+    Saved,             // the entries are in the settings file
+    WrongPassword,     // a wrong password: nothing saved
+    PasswordCancelled, // the password dialog was cancelled: nothing saved
+    Failed,            // the file could not be read or the save failed
+};
+int ExitCodeOf(ElevatedResult result);
+// Any code that is none of the four (a process that did not get that far,
+// another elevated save already running) counts as Failed.
+ElevatedResult ElevatedResultOf(uint32_t exitCode);
+
+// The elevated process's work after its password dialog, whose answer
+// (slot value) is `passwordAnswer`: a refused password is recorded as at
+// the settings dialog; an accepted one loads the entries of `entries` and
+// saves them through `data`'s ordinary save (its password and other
+// sections stay), records the save, and on failure leaves the reason
+// (UTF-8) in `entries` for the dialog that waits.
+ElevatedResult SaveElevated(TdataM& data, int32_t passwordAnswer, FileStore& entries);
+
+// How the start of the elevated process went.
+struct ElevatedRun {
+    enum class Start { Ran, Cancelled, Failed };
+    Start start = Start::Failed;
+    uint32_t exitCode = 0; // when Ran
+    std::string error;     // when Failed: the system's reason
+};
+// The notice after a save with administrator rights that did not save
+// ("" when it saved); `reason` is what the elevated process left.
+std::string ElevatedSaveMessage(const ElevatedRun& run, std::string_view reason);
+inline constexpr char kElevatedSaveCaption[] = "以管理员身份保存";
+
 // Messages of the dialog.
 inline constexpr char kEmptyItemMessage[] = "错误:项目为空.";
 // 修改确认 with no day of the week ticked.

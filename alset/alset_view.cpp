@@ -226,6 +226,15 @@ void Tfm_alset::SetSaveEnabled(bool enabled) {
     SendMessageW(c_[ToolBar1], TB_ENABLEBUTTON, id::kBbsvset, MAKELPARAM(enabled ? TRUE : FALSE, 0));
 }
 
+void Tfm_alset::ShowElevatedSave(bool shown) { ShowWindow(c_[bbsvadmin], shown ? SW_SHOW : SW_HIDE); }
+
+void Tfm_alset::SetBusy(bool busy) {
+    // The keyboard comes back to where it was once the window takes input
+    // again (WM_ACTIVATE).
+    EnableWindow(Handle(), busy ? FALSE : TRUE);
+    if (!busy) RestoreFocus();
+}
+
 int Tfm_alset::PauseMinutes() const { return SpinValueFromText(U(ui::GetText(c_[edstopm]))); }
 
 std::string Tfm_alset::PasswordText(int index) const {
@@ -238,6 +247,9 @@ void Tfm_alset::SetAutostartTicked(bool ticked) {
     SendMessageW(c_[chregauto], BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 void Tfm_alset::SetAutostartEnabled(bool enabled) { EnableWindow(c_[chregauto], enabled ? TRUE : FALSE); }
+void Tfm_alset::SetAutostartMachineWide(bool machineWide) {
+    ui::SetText(c_[chregauto], machineWide ? kChregautoMachineCaption : kDesign[chregauto].text);
+}
 
 // ---------------------------------------------------------------------------
 // Record page. The list is virtual: it asks for the text of the rows it

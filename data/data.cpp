@@ -99,7 +99,7 @@ bool TdataM::Representable(std::string_view utf8) const {
     return !env_.codec || env_.codec->ToUtf8(env_.codec->FromUtf8(utf8)) == utf8;
 }
 
-bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
+bool TdataM::LoadSettings(bool readEntries, bool activeOnly, bool savedSectionsOnly) {
     edpwd.clear();
     ClearEntries();
     loadError_.clear();
@@ -151,6 +151,7 @@ bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
     const double now = TimeOfDayOf(nowDate);
     for (const size_t i : doc.ListedSections()) {
         if (doc.SectionName(i).substr(0, 5) != kEntryPrefix) continue;
+        if (savedSectionsOnly && doc.SectionName(i).substr(0, 6) != kEntryWritePrefix) continue;
         const std::string word = UpperAscii(text(i, "mode").value_or("AM_NONE"));
         const int32_t bstop = IntegerOr(text(i, "bstop"), 0);
         if (activeOnly && (word == "AM_NONE" || bstop == 1)) continue;
@@ -194,6 +195,11 @@ bool TdataM::LoadSettings(bool readEntries, bool activeOnly) {
 }
 
 Outcome TdataM::SaveEntries() {
+    if (!env_.file) return Outcome::Failure("没有设置文件。");
+    return SaveEntriesTo(*env_.file);
+}
+
+Outcome TdataM::SaveEntriesTo(FileStore& target) {
     if (!env_.file) return Outcome::Failure("没有设置文件。");
     const ReadResult read = env_.file->Read();
     if (read.status == ReadResult::Status::Failed) return Outcome::Failure(read.error);
@@ -239,7 +245,7 @@ Outcome TdataM::SaveEntries() {
     // Every section must stay in the list of names that the load reads.
     if (doc.SectionNamesBytes() > IniDocument::kSectionNamesBytes - 1)
         return Outcome::Failure("定时项目太多，设置文件放不下，未保存。");
-    return env_.file->Replace(doc.Serialize());
+    return target.Replace(doc.Serialize());
 }
 
 Outcome TdataM::ChangePassword(std::string_view plain) {

@@ -121,7 +121,10 @@ public:
     // again; returns false when that write failed (LoadError() gives the
     // reason), having read everything else all the same, and the factory
     // password is then the one in force.
-    bool LoadSettings(bool readEntries, bool activeOnly);
+    // With `savedSectionsOnly`, the schedule is read from the sections that
+    // a save writes ("ALSET_" and a number) alone: the entries of a file
+    // that a save made, without the sections it left as they were.
+    bool LoadSettings(bool readEntries, bool activeOnly, bool savedSectionsOnly = false);
     const std::string& LoadError() const { return loadError_; }
     // Entry sections that the last load with `readEntries` could not see:
     // they stand beyond the list of section names that a load reads.
@@ -133,6 +136,10 @@ public:
     // Refused when the file holds entry sections that no load can see, which
     // the save would erase unseen.
     Outcome SaveEntries();
+    // The same save with the new content going to `target` instead of the
+    // settings file (which is read, not written): the bytes the settings
+    // file would get.
+    Outcome SaveEntriesTo(FileStore& target);
     // Stores a new settings password (its stored form on one line); nothing
     // else in the file changes, and `edpwd` stays as loaded.
     Outcome ChangePassword(std::string_view plain);

@@ -21,8 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (total > size) std::abort();
     if (!cl.Arg(cl.Count() + 1).empty()) std::abort();
-    const auto name = bemo::GuardName(cl.Count(), cl.Arg(1));
+    const auto name = bemo::GuardName(cl.Count(), cl.Arg(1), cl.Arg(2));
     if (name && name->size() > bemo::kGuardNameMax) std::abort();
+    // Only a line of the elevated save names its file.
+    if (bemo::ElevatedSaveFile(cl) && !bemo::IsElevatedSave(cl)) std::abort();
 
     // A text made safe for a quoted argument comes back whole.
     const std::string rest = bemo::cmdlines::Rest("C:\\b.exe", 1, line, line, line);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "alset/alset.h"
 #include "data/data.h"
@@ -56,6 +57,16 @@ public:
 
 private:
     std::mt19937 gen_{static_cast<uint32_t>(GetTickCount64() ^ GetCurrentProcessId())};
+};
+
+// A result slot that only this process sees.
+class ProcessSlot final : public SlotPort {
+public:
+    int32_t Read() const override { return value_; }
+    int32_t Write(int32_t value) override { return std::exchange(value_, value); }
+
+private:
+    int32_t value_ = 0;
 };
 
 // The user's time separator and AM/PM designators, so that times written
@@ -135,11 +146,19 @@ int Run(HINSTANCE inst) {
     ctx.appWindow = CreateApplicationWindow(inst);
 
     // The data module with the shared result slot. No process of the
-    // program may run without its slot.
+    // program may run without its slot, except the elevated save: it may run
+    // under an administrator's account that may not open the slot of the
+    // user who started it, and it answers through its exit code; its
+    // password dialog then answers into a slot of its own.
     win::SharedSlot slot;
+    ProcessSlot ownSlot;
+    SlotPort* slotPort = &slot;
     if (const Outcome opened = slot.Open(); !opened) {
-        ShowErrorBox(ctx.appWindow, L"无法打开共享数据区 bemoMap:\r\n" + win::Widen(opened.error));
-        return 2;
+        if (!IsElevatedSave(ctx.args)) {
+            ShowErrorBox(ctx.appWindow, L"无法打开共享数据区 bemoMap:\r\n" + win::Widen(opened.error));
+            return 2;
+        }
+        slotPort = &ownSlot;
     }
     win::SystemAnsiCodec codec;
     win::LocalClock clock;
@@ -149,7 +168,7 @@ int Run(HINSTANCE inst) {
     // is written.
     win::RecordFile record(ctx.exePath.substr(0, ctx.exePath.find_last_of("\\/") + 1));
     DataEnv env;
-    env.slot = &slot;
+    env.slot = slotPort;
     env.file = &file;
     env.clock = &clock;
     env.codec = &codec;
@@ -161,7 +180,7 @@ int Run(HINSTANCE inst) {
 
     // The instance guard of this mode word.
     const int argc = ctx.args.Count();
-    const win::GuardResult guard = win::PassInstanceGuard(argc, ctx.args.Arg(1));
+    const win::GuardResult guard = win::PassInstanceGuard(argc, ctx.args.Arg(1), ctx.args.Arg(2));
     if (guard != win::GuardResult::Passed) {
         SetWindowTextW(ctx.appWindow, L"");
         return guard == win::GuardResult::NameTooLong ? 3 : 0;
@@ -173,7 +192,7 @@ int Run(HINSTANCE inst) {
     // The window of the mode, and the message loop while it is the main
     // window. A word the program does not know shows nothing.
     ui::WindowPtr mainWindow = mode ? mode->start(ctx) : nullptr;
-    int code = 0;
+    int code = ctx.exitCode;
     if (mainWindow) {
         MSG msg;
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

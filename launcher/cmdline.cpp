@@ -1,5 +1,7 @@
 #include "launcher/cmdline.h"
 
+#include "launcher/mode_words.h"
+
 namespace bemo {
 
 namespace {
@@ -44,6 +46,15 @@ const std::string& CommandLine::Arg(int i) const {
     if (i == 0) return exe_;
     if (i < 0 || i > Count()) return empty;
     return args_[static_cast<size_t>(i - 1)];
+}
+
+bool IsElevatedSave(const CommandLine& args) {
+    return args.Count() >= 2 && args.Arg(1) == mode::kAlset && args.Arg(2) == kElevatedOption;
+}
+
+std::optional<std::string> ElevatedSaveFile(const CommandLine& args) {
+    if (!IsElevatedSave(args) || args.Count() != 3 || args.Arg(3).empty()) return std::nullopt;
+    return args.Arg(3);
 }
 
 } // namespace bemo

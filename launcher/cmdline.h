@@ -10,6 +10,7 @@
 // grammar looks at, so they are taken whole.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,5 +37,17 @@ private:
     std::string exe_;
     std::vector<std::string> args_;
 };
+
+// The settings process that saves with administrator rights: `alset
+// /elevated "<file>"`, started by a settings dialog that could not write
+// the settings file. It asks for the password and copies the file's
+// entries into the settings file; it never opens the settings dialog.
+inline constexpr std::string_view kElevatedOption = "/elevated";
+// Whether the line asks for that process (`alset /elevated`, whatever
+// follows): such a line never opens an ordinary dialog.
+bool IsElevatedSave(const CommandLine& args);
+// The file of a well-formed line: exactly one more argument, not empty;
+// nullopt for anything else.
+std::optional<std::string> ElevatedSaveFile(const CommandLine& args);
 
 } // namespace bemo

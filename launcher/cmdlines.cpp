@@ -1,5 +1,6 @@
 #include "launcher/cmdlines.h"
 
+#include "launcher/cmdline.h"
 #include "launcher/mode_words.h"
 
 namespace bemo::cmdlines {
@@ -47,6 +48,19 @@ std::string Password(std::string_view exe) { return Child(exe, mode::kPasswd) + 
 std::string Settings(std::string_view exe) { return Child(exe, mode::kAlset); }
 
 std::string Pause(std::string_view exe) { return Child(exe, mode::kAlset) + "1"; }
+
+std::string ElevatedSaveArguments(std::string_view file) {
+    std::string s(mode::kAlset);
+    s += ' ';
+    s += kElevatedOption;
+    s += ' ';
+    s += Quoted(file);
+    return s;
+}
+
+std::string ElevatedSave(std::string_view exe, std::string_view file) {
+    return QuotedExe(exe) + " " + ElevatedSaveArguments(file);
+}
 
 std::string WrongPassword(std::string_view exe, int slotValue) {
     return Child(exe, mode::kRemind) + "密码错误" + std::to_string(slotValue) + " 0";

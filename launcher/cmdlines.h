@@ -18,6 +18,11 @@ std::string SafeText(std::string_view text);
 std::string Password(std::string_view exe);           // {exe} passwd aa
 std::string Settings(std::string_view exe);           // {exe} alset  (trailing space)
 std::string Pause(std::string_view exe);              // {exe} alset 1
+// The arguments of the settings process that saves `file` with
+// administrator rights (alset /elevated "{file}"), as the system's elevated
+// start takes them apart from the executable; and the whole line.
+std::string ElevatedSaveArguments(std::string_view file);
+std::string ElevatedSave(std::string_view exe, std::string_view file);
 std::string WrongPassword(std::string_view exe, int slotValue);
 std::string About(std::string_view exe, std::string_view aboutText);
 std::string PowerReminder(std::string_view exe, int ibrmts, std::string_view modeName,

@@ -14,6 +14,10 @@ constexpr size_t kGuardNameMax = 99;
 
 // The guard name for a process, or nullopt when argument 1 (in the ANSI
 // bytes in which the name is built) would not fit the 99-byte name.
-std::optional<std::string> GuardName(int argCount, std::string_view arg1);
+// `arg2` counts only for the settings process that saves with
+// administrator rights (`alset /elevated`): its guard is its own, since the
+// dialog that started it holds the settings dialog's and waits for it,
+// and one such save runs at a time.
+std::optional<std::string> GuardName(int argCount, std::string_view arg1, std::string_view arg2 = {});
 
 } // namespace bemo

@@ -20,6 +20,9 @@ struct AppContext {
     TdataM* data = nullptr;
     CommandLine args;
     std::string exePath; // UTF-8 full path of the executable
+    // The process's exit code when its mode has no message loop of its own
+    // that gives one.
+    int exitCode = 0;
 };
 
 // Shows an error box titled with the application title.

@@ -41,12 +41,12 @@ int32_t SharedSlot::Write(int32_t value) {
     return old;
 }
 
-GuardResult PassInstanceGuard(int argCount, std::string_view arg1) {
+GuardResult PassInstanceGuard(int argCount, std::string_view arg1, std::string_view arg2) {
     // The name is made of ANSI bytes, as the system stores mutex names
     // created through the ANSI call.
     SystemAnsiCodec codec;
     const std::string arg1Ansi = codec.FromUtf8(arg1);
-    const auto name = GuardName(argCount, arg1Ansi);
+    const auto name = GuardName(argCount, arg1Ansi, arg2);
     if (!name) return GuardResult::NameTooLong;
     KernelHandle m(CreateMutexA(nullptr, FALSE, name->c_str()));
     const DWORD err = GetLastError();

@@ -36,10 +36,11 @@ private:
 enum class GuardResult { Passed, Refused, NameTooLong };
 
 // Builds the guard name of a process ("ndmeu7euue833" without arguments,
-// "faa82s_" + argument 1 otherwise) and takes the named mutex, held until the
-// process ends. A second instance brings a window captioned with the guard
-// name forward, if some program made one, and is refused.
-GuardResult PassInstanceGuard(int argCount, std::string_view arg1);
+// "faa82s_" + argument 1 otherwise; see GuardName for `arg2`) and takes the
+// named mutex, held until the process ends. A second instance brings a
+// window captioned with the guard name forward, if some program made one,
+// and is refused.
+GuardResult PassInstanceGuard(int argCount, std::string_view arg1, std::string_view arg2 = {});
 
 // Full path of the running executable (UTF-8) and its folder with a trailing
 // separator.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "alset/alset_logic.h"
 #include "alset/clock_logic.h"
 #include "alset/record_page.h"
+#include "data/slot_values.h"
 #include "support/fakes.h"
 
 namespace bemo {
@@ -385,6 +387,10 @@ public:
     bool saveEnabled = false;
     bool SaveEnabled() const override { return saveEnabled; }
     void SetSaveEnabled(bool e) override { saveEnabled = e; }
+    bool adminShown = false; // 以管理员身份保存
+    bool busy = false;
+    void ShowElevatedSave(bool shown) override { adminShown = shown; }
+    void SetBusy(bool b) override { busy = b; }
 
     int pause = 60;
     std::string pwd[3];
@@ -395,6 +401,8 @@ public:
     bool AutostartTicked() const override { return autoTicked; }
     void SetAutostartTicked(bool t) override { autoTicked = t; }
     void SetAutostartEnabled(bool e) override { autoEnabled = e; }
+    bool machineWide = false;
+    void SetAutostartMachineWide(bool m) override { machineWide = m; }
 
     bool recordAll = false;
     std::vector<RecordRow> recordRows;
@@ -413,11 +421,25 @@ public:
     void ClickRow(int i) { selected = focused = i; }
 };
 
+// A file of the fake system's, handed out as the system hands out files:
+// the content stays with the system.
+class FileAtPath final : public FileStore {
+public:
+    explicit FileAtPath(testing::FakeFile& f) : f_(f) {}
+    ReadResult Read() const override { return f_.Read(); }
+    Outcome Replace(std::string_view bytes) override { return f_.Replace(bytes); }
+    std::string Folder() const override { return f_.Folder(); }
+
+private:
+    testing::FakeFile& f_;
+};
+
 class FakeSystem final : public AlsetSystem {
 public:
     std::set<std::string> files;
     RunValue run = RunValue::Absent;
     bool keyBroken = false;
+    bool machine = false; // the machine's Run key holds the value
     std::vector<bool> writes; // every SetRunValue, in order
     bool FileExists(const std::string& p) const override { return files.count(p) > 0; }
     RunValue QueryRunValue() override { return keyBroken ? RunValue::Unavailable : run; }
@@ -432,6 +454,28 @@ public:
     bool OpenInEditor(const std::string& p) override {
         editorOpens.push_back(p);
         return !editorFails;
+    }
+    bool MachineRunValue() override { return machine; }
+
+    // Temporary files, and the elevated process as a test plays it.
+    std::map<std::string, testing::FakeFile> temps;
+    int tempsMade = 0;
+    bool tempBroken = false;
+    std::function<ElevatedRun(const std::string& arguments)> elevated;
+    std::vector<std::string> elevatedArguments;
+    Outcome NewTempFile(std::string& path) override {
+        if (tempBroken) return Outcome::Failure("磁盘已满。");
+        path = "C:\\Users\\k\\AppData\\Local\\Temp\\bmo" + std::to_string(++tempsMade) + ".tmp";
+        temps[path].content = std::string();
+        return Outcome::Success();
+    }
+    std::unique_ptr<FileStore> FileAt(const std::string& path) override {
+        return std::make_unique<FileAtPath>(temps[path]);
+    }
+    void RemoveFile(const std::string& path) override { temps.erase(path); }
+    ElevatedRun RunElevated(const std::string& arguments) override {
+        elevatedArguments.push_back(arguments);
+        return elevated ? elevated(arguments) : ElevatedRun{};
     }
 };
 
@@ -675,15 +719,18 @@ TEST(AlsetController, FailedSaveKeepsEverythingAndSaysWhy) {
         Refusal refusal;
         const char* reason;
         const char* notice;
+        bool offersAdmin; // 以管理员身份保存 appears: only rights were missing
     };
     const Case cases[] = {
         {Refusal::Unwritable, "拒绝访问。",
          "设置未能保存：不能在文件夹\r\nC:\\Program Files\\bemo\r\n"
-         "里写入设置文件。请以管理员身份运行 bemo，\r\n或把 bemo 放到可以写入的文件夹。"},
+         "里写入设置文件。请以管理员身份运行 bemo，\r\n或把 bemo 放到可以写入的文件夹。",
+         true},
         {Refusal::ReadOnlyFile, "拒绝访问。",
          "设置未能保存：设置文件\r\nC:\\Program Files\\bemo\\bemo.ini\r\n"
-         "是只读文件。请在它的属性里去掉“只读”，再试一次。"},
-        {Refusal::None, "磁盘空间不足。", "设置未能保存:\r\n磁盘空间不足。"},
+         "是只读文件。请在它的属性里去掉“只读”，再试一次。",
+         false},
+        {Refusal::None, "磁盘空间不足。", "设置未能保存:\r\n磁盘空间不足。", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.notice);
@@ -701,6 +748,7 @@ TEST(AlsetController, FailedSaveKeepsEverythingAndSaysWhy) {
         EXPECT_TRUE(d.view.saveEnabled);
         ASSERT_EQ(d.view.notices.size(), 1u);
         EXPECT_EQ(d.view.notices[0], c.notice);
+        EXPECT_EQ(d.view.adminShown, c.offersAdmin);
         EXPECT_EQ(*d.bench.file.content, before);
         EXPECT_EQ(d.view.rows.size(), 4u);
         // Writable again: the same changes are saved.
@@ -1033,6 +1081,252 @@ TEST(AlsetController, SeventhPressOnlyReportsTooManyTries) {
     EXPECT_EQ(d.view.notices[6], "原密码输入错误次数太多!!!");
     EXPECT_FALSE(d.view.closed);
     EXPECT_EQ(*d.bench.file.content, file);
+}
+
+
+// ---------------------------------------------------------------------------
+// Saving with administrator rights.
+
+TEST(AlsetElevatedSave, ExitCodesAreTheirOwnAndAnyOtherIsAFailure) {
+    for (const ElevatedResult r : {ElevatedResult::Saved, ElevatedResult::WrongPassword,
+                                   ElevatedResult::PasswordCancelled, ElevatedResult::Failed}) {
+        EXPECT_EQ(ElevatedResultOf(static_cast<uint32_t>(ExitCodeOf(r))), r);
+    }
+    // What other ends of a process give: a normal end (or a refused guard),
+    // the start-up's 2 and 3, a process still running, a crash.
+    for (const uint32_t code : {0u, 1u, 2u, 3u, 259u, 0xC0000005u})
+        EXPECT_EQ(ElevatedResultOf(code), ElevatedResult::Failed) << code;
+}
+
+// A settings dialog whose folder refuses writes for want of rights, with a
+// change made and 保存退出 refused; the elevated process is played by
+// `Elevate`, over the same settings file, with rights to write it.
+struct LockedDialog : Dialog {
+    testing::MemoryRecord elevatedRecord;
+    std::string tempSeen;   // the temporary file's content when the process started
+    bool busyWhileRunning = false;
+    LockedDialog() {
+        c->FormShow();
+        c->ToolButton1Click(); // 增加
+        view.modePos = AM_POWEROFF;
+        view.enabled = true;
+        view.t1 = TimeOfDay(21, 0, 0);
+        view.t2 = TimeOfDay(21, 30, 0);
+        view.days = kWorkDays;
+        c->ToolButton3Click(); // 修改确认
+        bench.file.refuseWrites = true;
+        bench.file.refusal = Refusal::Unwritable;
+        c->bbsvsetClick();
+    }
+    // The elevated process: its password dialog answers `answer` into the
+    // slot, then it saves the file its command line names.
+    ElevatedRun Elevate(const std::string& arguments, int32_t answer) {
+        busyWhileRunning = view.busy;
+        const CommandLine line("C:\\b\\bemo.exe", "bemo.exe " + arguments);
+        const std::optional<std::string> path = ElevatedSaveFile(line);
+        if (!path || !system.temps.count(*path)) return {ElevatedRun::Start::Ran, 0, {}};
+        tempSeen = system.temps[*path].content.value_or("");
+        DataEnv env = bench.Env();
+        env.record = &elevatedRecord;
+        TdataM elevated(env);
+        elevated.LoadSettings(false, false); // as its password dialog does
+        elevated.WriteSlot(answer);
+        FileAtPath entries(system.temps[*path]);
+        return {ElevatedRun::Start::Ran, static_cast<uint32_t>(ExitCodeOf(SaveElevated(elevated, answer, entries))), {}};
+    }
+};
+
+TEST(AlsetElevatedSave, SavesWhatTheDialogWouldHaveSavedAndEndsAsASave) {
+    LockedDialog d;
+    ASSERT_TRUE(d.view.adminShown);
+    ASSERT_FALSE(d.view.closed);
+    const std::string before = *d.bench.file.content;
+    d.system.elevated = [&](const std::string& args) {
+        // A click that reaches the button during the wait starts no other.
+        d.c->bbsvadminClick();
+        // An administrator may write where the user may not.
+        d.bench.file.refuseWrites = false;
+        return d.Elevate(args, slot::kAccepted);
+    };
+    d.view.notices.clear();
+    d.c->bbsvadminClick();
+
+    ASSERT_EQ(d.system.elevatedArguments.size(), 1u);
+    EXPECT_EQ(d.system.elevatedArguments[0],
+              "alset /elevated \"C:\\Users\\k\\AppData\\Local\\Temp\\bmo1.tmp\"");
+    EXPECT_TRUE(d.busyWhileRunning);
+    EXPECT_FALSE(d.view.busy);
+    EXPECT_TRUE(d.view.notices.empty()) << d.view.notices[0];
+    // The settings file holds exactly what 保存退出 would have written: the
+    // password, the other sections and the four entries.
+    EXPECT_EQ(*d.bench.file.content, d.tempSeen);
+    EXPECT_NE(d.tempSeen, before);
+    EXPECT_NE(d.tempSeen.find("edpwd=STORED"), std::string::npos);
+    EXPECT_NE(d.tempSeen.find("[other]\r\nk=v"), std::string::npos);
+    EXPECT_NE(d.tempSeen.find("[ALSET_4]\r\nmode=AM_POWEROFF\r\nbstop=0\r\ndtm1=21:00:00"), std::string::npos);
+    EXPECT_NE(d.tempSeen.find("weekdays=1111100"), std::string::npos);
+    // The record says so once, from the elevated process; the tray reloads.
+    const auto lines = ParseRecord(d.elevatedRecord.current);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].event, "settings-saved");
+    EXPECT_EQ(lines[0].details, "4");
+    EXPECT_EQ(d.bench.slot.value, slot::kSaved);
+    EXPECT_TRUE(d.view.closed);
+    EXPECT_TRUE(d.system.temps.empty());
+}
+
+TEST(AlsetElevatedSave, EveryOtherEndSaysWhyKeepsTheChangesAndTheButton) {
+    struct Case {
+        const char* name;
+        std::function<ElevatedRun(LockedDialog&, const std::string&)> run;
+        const char* notice;
+        const char* recorded; // the elevated process's record
+    };
+    const std::string kept = "\r\n修改仍在，可以再试。";
+    const Case cases[] = {
+        {"prompt cancelled", [](LockedDialog&, const std::string&) {
+             return ElevatedRun{ElevatedRun::Start::Cancelled, 0, "操作已被用户取消。"};
+         },
+         "已取消以管理员身份保存：设置未保存。", ""},
+        {"not started", [](LockedDialog&, const std::string&) {
+             return ElevatedRun{ElevatedRun::Start::Failed, 0, "找不到文件。"};
+         },
+         "未能以管理员身份启动 bemo，设置未保存:\r\n找不到文件。", ""},
+        {"wrong password", [](LockedDialog& d, const std::string& a) {
+             d.bench.file.refuseWrites = false;
+             return d.Elevate(a, slot::kRefused);
+         },
+         "密码错误：设置未保存。", "password-wrong\tsettings"},
+        {"password cancelled", [](LockedDialog& d, const std::string& a) {
+             d.bench.file.refuseWrites = false;
+             return d.Elevate(a, slot::kCancelled);
+         },
+         "没有输入密码：设置未保存。", ""},
+        // Still refused with rights: the reason comes back from the process.
+        {"refused again", [](LockedDialog& d, const std::string& a) { return d.Elevate(a, slot::kAccepted); },
+         "以管理员身份也未能保存设置:\r\n拒绝访问。", ""},
+        // Another elevated save held the guard: the process ended at once.
+        {"ended unknown", [](LockedDialog&, const std::string&) {
+             return ElevatedRun{ElevatedRun::Start::Ran, 0, {}};
+         },
+         "以管理员身份也未能保存设置。", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LockedDialog d;
+        const std::string before = *d.bench.file.content;
+        d.system.elevated = [&](const std::string& args) { return c.run(d, args); };
+        d.view.notices.clear();
+        d.c->bbsvadminClick();
+        EXPECT_EQ(d.view.notices, std::vector<std::string>{c.notice + kept});
+        EXPECT_FALSE(d.view.closed);
+        EXPECT_FALSE(d.view.busy);
+        EXPECT_TRUE(d.view.adminShown);
+        EXPECT_TRUE(d.view.saveEnabled);
+        EXPECT_EQ(d.bench.slot.value, slot::kClear);
+        EXPECT_EQ(*d.bench.file.content, before);
+        EXPECT_EQ(d.view.rows.size(), 4u);
+        EXPECT_TRUE(d.system.temps.empty()) << "the temporary file stayed";
+        EXPECT_NE(d.elevatedRecord.current.find(c.recorded), std::string::npos) << d.elevatedRecord.current;
+        if (!*c.recorded) EXPECT_EQ(d.elevatedRecord.current, "");
+    }
+}
+
+TEST(AlsetElevatedSave, NothingStartsWhenTheEntriesCannotBeWrittenForIt) {
+    LockedDialog d;
+    d.system.tempBroken = true;
+    d.view.notices.clear();
+    d.c->bbsvadminClick();
+    EXPECT_EQ(d.view.notices, std::vector<std::string>{"设置未能保存:\r\n磁盘已满。"});
+    EXPECT_TRUE(d.system.elevatedArguments.empty());
+    EXPECT_FALSE(d.view.busy);
+
+    // An entry on no day stops it as it stops 保存退出.
+    LockedDialog noDay;
+    noDay.data->alList[0]->weekdays = 0;
+    noDay.view.notices.clear();
+    noDay.c->bbsvadminClick();
+    EXPECT_EQ(noDay.view.notices, std::vector<std::string>{NoDayEntryMessage(1)});
+    EXPECT_TRUE(noDay.system.elevatedArguments.empty());
+    EXPECT_EQ(noDay.system.tempsMade, 0);
+}
+
+// The elevated process on its own: what it reads, keeps and leaves.
+TEST(AlsetElevatedSave, ElevatedProcessKeepsThePasswordAndLeavesTheReasonOfAFailure) {
+    testing::Bench bench;
+    testing::MemoryRecord record;
+    bench.file.content = "[OPT]\r\nedpwd=REAL\r\ntimerval=3\r\n[ALSET_1]\r\nmode=AM_POWEROFF\r\n";
+    DataEnv env = bench.Env();
+    env.record = &record;
+    TdataM data(env);
+    data.LoadSettings(false, false);
+
+    // Entries from a file that carries another password and tick: only the
+    // entries count.
+    testing::FakeFile entries;
+    entries.content = "[OPT]\r\nedpwd=OTHER\r\ntimerval=9\r\n"
+                      "[ALSET_1]\r\nmode=AM_Remind\r\nbstop=0\r\ndtm1=9:00:00\r\ndtm2=18:00:00\r\nibrmts=5\r\n"
+                      "irmts=10\r\niwrmts=45\r\nsremind=a\\nb\r\nsrmpic=0\r\nsrunprg=\r\n"
+                      "[ALSET_2]\r\nmode=AM_DORMANCY\r\nbstop=1\r\ndtm1=1:00:00\r\ndtm2=2:00:00\r\nibrmts=3\r\n"
+                      "sremind=\r\nsrmpic=0\r\nsrunprg=\r\nweekdays=0000011\r\n";
+    EXPECT_EQ(SaveElevated(data, slot::kAccepted, entries), ElevatedResult::Saved);
+    EXPECT_EQ(*bench.file.content,
+              "[OPT]\r\nedpwd=REAL\r\ntimerval=3\r\n"
+              "[ALSET_1]\r\nmode=AM_Remind\r\nbstop=0\r\ndtm1=9:00:00\r\ndtm2=18:00:00\r\nibrmts=5\r\n"
+              "irmts=10\r\niwrmts=45\r\nsremind=a\\nb\r\nsrmpic=0\r\nsrunprg=\r\n"
+              "[ALSET_2]\r\nmode=AM_DORMANCY\r\nbstop=1\r\ndtm1=1:00:00\r\ndtm2=2:00:00\r\nibrmts=3\r\n"
+              "sremind=\r\nsrmpic=0\r\nsrunprg=\r\nweekdays=0000011\r\n");
+    EXPECT_NE(record.current.find("settings-saved\t2"), std::string::npos);
+
+    // A file that is gone, and a save that fails: the reason is left.
+    testing::FakeFile gone;
+    EXPECT_EQ(SaveElevated(data, slot::kAccepted, gone), ElevatedResult::Failed);
+    EXPECT_EQ(gone.content.value_or(""), "没有找到要保存的设置。");
+    const std::string saved = *bench.file.content;
+    bench.file.refuseWrites = true;
+    bench.file.reason = "磁盘空间不足。";
+    testing::FakeFile again = entries;
+    EXPECT_EQ(SaveElevated(data, slot::kAccepted, again), ElevatedResult::Failed);
+    EXPECT_EQ(again.content.value_or(""), "磁盘空间不足。");
+    EXPECT_EQ(*bench.file.content, saved);
+    EXPECT_EQ(record.current.find("settings-saved", record.current.find("settings-saved") + 1), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Installed for every user: the machine's Run value starts the program.
+
+TEST(AlsetController, MachineAutostartShowsTickedAndGreyAndNeverTouchesTheUsersValue) {
+    for (const AlsetSystem::RunValue own : {AlsetSystem::RunValue::Absent, AlsetSystem::RunValue::Present}) {
+        Dialog d;
+        d.system.machine = true;
+        d.system.run = own;
+        d.c->FormShow();
+        EXPECT_TRUE(d.view.autoTicked);
+        EXPECT_FALSE(d.view.autoEnabled);
+        EXPECT_TRUE(d.view.machineWide);
+        d.c->chregautoClick(); // a click that reaches it all the same
+        d.c->ToolButton5Click();
+        EXPECT_TRUE(d.system.writes.empty());
+        EXPECT_TRUE(d.view.notices.empty());
+    }
+    // "/auto" has nothing to add, and ends.
+    Dialog autoStart("bemo.exe alset /auto");
+    autoStart.system.machine = true;
+    autoStart.c->FormShow();
+    EXPECT_TRUE(autoStart.system.writes.empty());
+    EXPECT_TRUE(autoStart.view.closed);
+    EXPECT_TRUE(autoStart.view.notices.empty());
+
+    // Uninstalled meanwhile: 重载设置 gives the box back to the user.
+    Dialog d;
+    d.system.machine = true;
+    d.c->FormShow();
+    d.system.machine = false;
+    d.c->ToolButton5Click();
+    EXPECT_FALSE(d.view.machineWide);
+    EXPECT_TRUE(d.view.autoEnabled);
+    EXPECT_FALSE(d.view.autoTicked);
+    EXPECT_EQ(d.system.run, AlsetSystem::RunValue::Absent);
 }
 
 } // namespace

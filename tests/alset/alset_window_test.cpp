@@ -430,6 +430,8 @@ TEST(AlsetWindow, ReadOnlyFileKeepsTheDialogOpenWithTheChanges) {
     EXPECT_EQ(Slot().Read(), 0);
     EXPECT_EQ(d.Rows(), 4);
     EXPECT_TRUE(d.ToolEnabled(id::kBbsvset));
+    // The file's mark is its owner's: rights would not help, none are offered.
+    EXPECT_FALSE(d.Visible(id::kBbsvadmin));
     EXPECT_EQ(box.ReadFile(L"bemo.ini"), before);
 
     // Writable again: the same changes go to the file.
@@ -695,6 +697,84 @@ TEST(AlsetWindow, AutostartValueWrittenRewrittenAndDeleted) {
     Process p(Quote(box.Exe()) + L" alset /auto");
     ASSERT_TRUE(p.WaitExit(15s));
     EXPECT_EQ(RunValueGuard::Read().value_or(L"<none>"), Quote(box.Exe()));
+}
+
+// The autostart value under the machine's Run key, as the machine's
+// package writes it; removed again when the object goes.
+class MachineRunValue {
+public:
+    explicit MachineRunValue(const std::wstring& data) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
+            return;
+        set_ = RegSetValueExW(key, L"zedororo", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                              static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    ~MachineRunValue() {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) return;
+        RegDeleteValueW(key, L"zedororo");
+        RegCloseKey(key);
+    }
+    MachineRunValue(const MachineRunValue&) = delete;
+    MachineRunValue& operator=(const MachineRunValue&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    bool set_ = false;
+};
+
+// Installed for every user: the machine starts the program, the box says so
+// and cannot be changed, and the user's own value is neither rewritten nor
+// added, not even by "/auto".
+TEST(AlsetWindow, MachineAutostartIsShownTickedAndGreyAndLeavesTheUsersValue) {
+    RunValueGuard guard;
+    const std::wstring elsewhere = L"\"D:\\elsewhere\\bemo.exe\"";
+    RunValueGuard::Write(elsewhere);
+    MachineRunValue machine(L"\"C:\\Program Files\\bemo\\bemo.exe\"");
+    ASSERT_TRUE(machine.Set());
+    Sandbox box(L"alset machine autostart");
+    WriteFixture(box);
+    {
+        Dialog d(box, L"2");
+        ASSERT_TRUE(d.Form());
+        HWND autostart = d.Control(id::kChregauto);
+        EXPECT_TRUE(d.Checked(id::kChregauto));
+        EXPECT_FALSE(IsWindowEnabled(autostart));
+        const std::wstring caption = d.Text(id::kChregauto);
+        EXPECT_EQ(caption, L"自动运行（本机所有用户）");
+        // The caption fits beside the box's mark at every scale the dialog
+        // is laid out for.
+        RECT r, form;
+        GetWindowRect(autostart, &r);
+        GetClientRect(d.Form(), &form); // 685 pixels wide at 100 %
+        const int designW = MulDiv(r.right - r.left, 685, form.right);
+        HDC dc = GetDC(nullptr);
+        for (const int dpi : {96, 120, 144, 168, 192}) {
+            HFONT font = CreateFontW(-MulDiv(14, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, 0,
+                                     0, 0, 0, L"宋体");
+            HGDIOBJ old = SelectObject(dc, font);
+            SIZE text{};
+            GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+            SelectObject(dc, old);
+            DeleteObject(font);
+            EXPECT_GE(MulDiv(designW, dpi, 96), text.cx + MulDiv(13 + 4, dpi, 96)) << "cut at " << dpi << " dpi";
+        }
+        ReleaseDC(nullptr, dc);
+        d.Click(id::kChregauto); // a grey box takes no click
+        d.Sync();
+        EXPECT_EQ(RunValueGuard::Read().value_or(L"<none>"), elsewhere);
+        d.Close();
+        ASSERT_TRUE(d.Ended());
+    }
+    EXPECT_EQ(RunValueGuard::Read().value_or(L"<none>"), elsewhere);
+    RunValueGuard::Delete();
+    Process p(Quote(box.Exe()) + L" alset /auto");
+    ASSERT_TRUE(p.WaitExit(15s));
+    EXPECT_FALSE(RunValueGuard::Read()) << "\"/auto\" added the user's value";
 }
 
 TEST(AlsetWindow, ClockPopupSetsTheTimeEditor) {

@@ -70,3 +70,47 @@ TEST(GuardName, ByArgumentCountAndLength) {
     EXPECT_FALSE(bemo::GuardName(1, std::string(93, 'x')));
     EXPECT_FALSE(bemo::GuardName(1, std::string(32767, 'x')));
 }
+
+// The elevated save has a guard of its own (its starter holds the settings
+// dialog's); every other second argument leaves the mode's guard as it is.
+TEST(GuardName, ElevatedSaveHasItsOwnGuardAndNothingElseDoes) {
+    EXPECT_EQ(bemo::GuardName(3, "alset", "/elevated"), "faa82s_alset /elevated");
+    EXPECT_EQ(bemo::GuardName(2, "alset", "/elevated"), "faa82s_alset /elevated");
+    EXPECT_EQ(bemo::GuardName(2, "alset", "/Elevated"), "faa82s_alset");
+    EXPECT_EQ(bemo::GuardName(2, "alset", "1"), "faa82s_alset");
+    EXPECT_EQ(bemo::GuardName(2, "alset", "/auto"), "faa82s_alset");
+    EXPECT_EQ(bemo::GuardName(2, "passwd", "/elevated"), "faa82s_passwd");
+    EXPECT_EQ(bemo::GuardName(1, "alset", "/elevated"), "faa82s_alset"); // arg2 not on the line
+    EXPECT_EQ(bemo::GuardName(0, "alset", "/elevated"), "ndmeu7euue833");
+}
+
+TEST(ElevatedSaveLine, OnlyTheExactFormNamesAFile) {
+    struct Case {
+        const char* line;
+        bool elevated;        // never an ordinary dialog
+        const char* file;     // nullptr: no file
+    };
+    const Case cases[] = {
+        {"bemo.exe alset /elevated \"C:\\Users\\k\\Temp\\bmo1A.tmp\"", true, "C:\\Users\\k\\Temp\\bmo1A.tmp"},
+        {"bemo.exe alset /elevated C:\\t.tmp", true, "C:\\t.tmp"},
+        {"bemo.exe alset /elevated", true, nullptr},
+        {"bemo.exe alset /elevated \"\"", true, nullptr},
+        {"bemo.exe alset /elevated a b", true, nullptr},
+        {"bemo.exe alset /ELEVATED a", false, nullptr},
+        {"bemo.exe alset 1 /elevated", false, nullptr},
+        {"bemo.exe passwd /elevated a", false, nullptr},
+        {"bemo.exe alset", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const bemo::CommandLine cl("C:\\b\\bemo.exe", c.line);
+        EXPECT_EQ(bemo::IsElevatedSave(cl), c.elevated);
+        const auto file = bemo::ElevatedSaveFile(cl);
+        if (c.file) {
+            ASSERT_TRUE(file);
+            EXPECT_EQ(*file, c.file);
+        } else {
+            EXPECT_FALSE(file);
+        }
+    }
+}

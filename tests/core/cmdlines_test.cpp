@@ -14,6 +14,9 @@ TEST(ChildCommandLines, ExactTexts) {
     EXPECT_EQ(c::Password(kExe), kQ + " passwd aa");
     EXPECT_EQ(c::Settings(kExe), kQ + " alset ");
     EXPECT_EQ(c::Pause(kExe), kQ + " alset 1");
+    EXPECT_EQ(c::ElevatedSaveArguments("C:\\Users\\小明\\Temp\\bmo1.tmp"),
+              "alset /elevated \"C:\\Users\\小明\\Temp\\bmo1.tmp\"");
+    EXPECT_EQ(c::ElevatedSave(kExe, "C:\\T\\a b.tmp"), kQ + " alset /elevated \"C:\\T\\a b.tmp\"");
     EXPECT_EQ(c::WrongPassword(kExe, -3), kQ + " remind 密码错误-3 0");
     EXPECT_EQ(c::About(kExe, "青禾定时\\n1.0"), kQ + " remind  \"青禾定时\\n1.0\" 0 关于...");
     EXPECT_EQ(c::PowerReminder(kExe, 5, "关机", "保存\\n文档", "C:\\p.jpg"),
@@ -34,6 +37,10 @@ TEST(ChildCommandLines, QuotesInTextsKeepEveryArgumentInPlace) {
     EXPECT_EQ(cl.Arg(3), "say ”hi” now");
     EXPECT_EQ(cl.Arg(4), "a”b.jpg");
     EXPECT_EQ(cl.Arg(5), "”m.mp3”");
+
+    // The elevated save's file comes back whole, blanks and all.
+    EXPECT_EQ(bemo::ElevatedSaveFile(bemo::CommandLine(kExe, c::ElevatedSave(kExe, "C:\\my temp\\b.tmp"))),
+              "C:\\my temp\\b.tmp");
 
     bemo::CommandLine r(kExe, c::PowerReminder(kExe, 1, "重启", "\"", "\"\""));
     ASSERT_EQ(r.Count(), 5);

@@ -368,6 +368,93 @@ TEST(UnwritableSettings, SaveInAReadOnlyFolderKeepsTheDialogOpenWithTheChanges) 
     EXPECT_EQ(saved.entries, 4u);
 }
 
+// The files named bmo*.tmp in this user's temporary folder: where the
+// dialog leaves what it saves with administrator rights.
+std::vector<std::wstring> ElevatedSaveFiles() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, folder);
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW f;
+    HANDLE h = FindFirstFileW((std::wstring(folder) + L"bmo*.tmp").c_str(), &f);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(std::wstring(folder) + f.cFileName);
+    while (FindNextFileW(h, &f));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The password dialog of a process other than `not`.
+HWND PasswordDialogOfAnotherProcess(DWORD notPid) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND w = FindWindowW(L"TPasswordDlg", nullptr); w; w = FindWindowExW(nullptr, w, L"TPasswordDlg", nullptr)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid != notPid) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        15s);
+    return found;
+}
+
+// bemo installed per machine and run by a standard user: the folder and
+// the file refuse the save, and the dialog offers to save with
+// administrator rights. Taking the mark off stands for the rights of the
+// administrator who types his password at the system's prompt; Wine starts
+// a "runas" process at once without that prompt, where Windows asks and a
+// user without an administrator's password gets no further.
+TEST(UnwritableSettings, SaveWithAdministratorRightsCopiesTheEntriesIntoTheSettingsFile) {
+    Sandbox box(L"fault elevated save");
+    std::string before = EntriesFile(3);
+    before.replace(before.find(StoredPassword("abc")), StoredPassword("abc").size(), StoredPassword("bemo"));
+    box.WriteFile(L"bemo.ini", before);
+    Dialog d(box, L"", L"bemo");
+    ASSERT_TRUE(d.Form());
+    EXPECT_FALSE(d.Visible(id::kBbsvadmin)) << "offered before any save was refused";
+    Unwritable block(box, Block::ImmutableFolderAndFile);
+    if (!block.Set()) GTEST_SKIP() << "the settings could not be made unwritable here";
+
+    d.ToolCommand(id::kBbdelset); // the first row, selected at the start
+    d.Sync();
+    ASSERT_EQ(d.Rows(), 2);
+    Slot().Write(0);
+    d.ToolCommand(id::kBbsvset);
+    EXPECT_EQ(d.TakeNotice(), RefusedFolderNotice(L"设置", box));
+    ASSERT_TRUE(WaitUntil([&] { return d.Visible(id::kBbsvadmin); }, 3s)) << "以管理员身份保存 not offered";
+    EXPECT_EQ(d.Text(id::kBbsvadmin), L"以管理员身份保存");
+
+    block.Lift();
+    const std::vector<std::wstring> tempsBefore = ElevatedSaveFiles();
+    d.Click(id::kBbsvadmin);
+    HWND pwd = PasswordDialogOfAnotherProcess(d.Proc().Id());
+    ASSERT_TRUE(pwd) << "no elevated process asked for the password";
+    DWORD elevatedPid = 0;
+    GetWindowThreadProcessId(pwd, &elevatedPid);
+    const Process elevated = Process::Attach(elevatedPid);
+    // Meanwhile the dialog takes no input, and its entries wait in a file.
+    EXPECT_FALSE(IsWindowEnabled(d.Form()));
+    EXPECT_EQ(ElevatedSaveFiles().size(), tempsBefore.size() + 1);
+    EXPECT_TRUE(SameBytes(box.ReadFile(L"bemo.ini"), before));
+
+    ASSERT_TRUE(bemo::test::AnswerPasswordDialog(pwd, L"bemo"));
+    DWORD code = 0;
+    ASSERT_TRUE(elevated.WaitExit(10s, &code));
+    EXPECT_EQ(code, static_cast<DWORD>(bemo::ExitCodeOf(bemo::ElevatedResult::Saved)));
+    ASSERT_TRUE(d.Ended()) << "the dialog stayed after the save";
+    EXPECT_EQ(Slot().Read(), 100);
+    const Loaded saved = LoadBytes(box.ReadFile(L"bemo.ini"));
+    EXPECT_EQ(saved.entries, 2u);
+    EXPECT_TRUE(saved.accepts("bemo")) << "the password did not stay";
+    EXPECT_EQ(ElevatedSaveFiles(), tempsBefore) << "the temporary file stayed";
+    EXPECT_NE(box.ReadFile(L"bemo.log").find("\tsettings-saved\t2"), std::string::npos) << box.ReadFile(L"bemo.log");
+}
+
 class PasswordChangeBlocked : public ::testing::TestWithParam<Block> {};
 
 TEST_P(PasswordChangeBlocked, ShowsTheReasonAndKeepsTheOldPassword) {
