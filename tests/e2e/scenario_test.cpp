@@ -128,11 +128,12 @@ TEST(Scenario, RoadOfARestEntry) {
     const TopWindow rest = WaitForeignWindow(L"Tfm_rest", tray.Pid(), tray.Real(90));
     ASSERT_TRUE(rest) << "no rest window";
     const Process restProcess = Process::Attach(rest.pid);
-    // 60 ticks of one second on the timer's grid: a tick that came late
-    // (the reminder's) makes the lead a little shorter, a busy machine
-    // makes it longer.
+    // 60 ticks of one second on the timer's grid, counted from the tick
+    // that started the reminder: a reminder process that took a while to be
+    // created, or a tick that came late, makes the lead a little shorter, a
+    // busy machine makes it longer.
     const double lead = tray.SecondsAt(restProcess.CreationTime()) - tray.SecondsAt(remindedAt);
-    EXPECT_GE(lead, 57.0);
+    EXPECT_GE(lead, 55.0);
     EXPECT_LE(lead, 67.0);
     RECT r{};
     GetWindowRect(rest.hwnd, &r);
