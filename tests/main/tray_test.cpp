@@ -457,10 +457,12 @@ TEST(TrayService, ABreakComesBackWhenItsShutdownDoesNotHappen) {
     if (NearMidnight()) GTEST_SKIP() << "the schedule would cross midnight";
     ChildSweeper sweeper;
     TraySandbox box;
-    box.WriteFile(L"bemo.ini", SettingsText("abc", EntryText(1, "AM_Remind", TimeFromNow(3), TimeFromNow(600), 0,
+    // The window opens after the tray has loaded, even on a slow start: a
+    // rotating entry loaded inside its window waits its whole interval.
+    box.WriteFile(L"bemo.ini", SettingsText("abc", EntryText(1, "AM_Remind", TimeFromNow(30), TimeFromNow(600), 0,
                                                              "irmts=1\r\niwrmts=60\r\n")));
     Tray tray(box, kTimeScale);
-    const TopWindow first = WaitForeignWindow(L"Tfm_rest", tray.Pid(), 20s);
+    const TopWindow first = WaitForeignWindow(L"Tfm_rest", tray.Pid(), tray.Real(30) + 20s);
     ASSERT_TRUE(first) << "no rest window";
     const Process firstProcess = Process::Attach(first.pid);
     const FILETIME firstCreated = firstProcess.CreationTime();
@@ -515,8 +517,18 @@ TEST(TrayService, WritesItsRecord) {
     tray.Command(bemo::tray::kExit);
     AnswerPassword(tray, L"wrong");
     const TopWindow wrong = WaitForeignWindow(L"Tfm_remind", tray.Pid(), 15s);
-    if (wrong) PostMessageW(wrong.hwnd, WM_COMMAND, IDOK, 0);
-    tray.Command(bemo::tray::kExit);
+    ASSERT_TRUE(wrong) << "no notice of the wrong password";
+    PostMessageW(wrong.hwnd, WM_COMMAND, IDOK, 0);
+    // The tray waits for the notice as for a dialog, and a command that
+    // comes before it has seen the notice end only brings the notice
+    // forward: the exit is asked again until its password dialog comes.
+    ASSERT_TRUE(Process::Attach(wrong.pid).WaitExit(10s));
+    bool asked = false;
+    for (int i = 0; i < 5 && !asked; ++i) {
+        tray.Command(bemo::tray::kExit);
+        asked = static_cast<bool>(WaitForeignWindow(L"TPasswordDlg", tray.Pid(), 3s));
+    }
+    ASSERT_TRUE(asked) << "the exit command brought no password dialog";
     AnswerPassword(tray, L"abc");
     EXPECT_TRUE(tray.Proc().WaitExit(10s));
 
