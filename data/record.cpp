@@ -4,36 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/values.h"
+
 namespace bemo {
 
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
-
-// Days since 1 January 1970 of a civil date, and back (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = static_cast<int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
-}
-
-constexpr int64_t kUnixDay = 25569; // 1 January 1970 as a day number
 
 bool Digits(std::string_view s, size_t at, size_t n, int& value) {
     value = 0;
@@ -60,11 +37,10 @@ std::string RecordTime(double dateTime) {
     const int64_t seconds = (ms >= 0 ? ms : ms - 999) / 1000;
     const int64_t day = (seconds >= 0 ? seconds : seconds - (kSecondsPerDay - 1)) / kSecondsPerDay;
     const int64_t sod = seconds - day * kSecondsPerDay;
-    int64_t y = 0;
-    unsigned m = 0, d = 0;
-    CivilFromDays(day - kUnixDay, y, m, d);
+    const CivilDate date = DateOfDay(day);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02lld:%02lld:%02lld", static_cast<long long>(y), m, d,
+    std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d %02lld:%02lld:%02lld", static_cast<long long>(date.year),
+                  date.month, date.day,
                   static_cast<long long>(sod / 3600), static_cast<long long>(sod / 60 % 60),
                   static_cast<long long>(sod % 60));
     return buf;
@@ -78,7 +54,7 @@ std::optional<double> ParseRecordTime(std::string_view t) {
         !Digits(t, 14, 2, mi) || !Digits(t, 17, 2, s))
         return std::nullopt;
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
-    const int64_t day = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) + kUnixDay;
+    const int64_t day = DayOfDate(y, mo, d);
     return static_cast<double>(day) + static_cast<double>((h * 60 + mi) * 60 + s) / kSecondsPerDay;
 }
 
@@ -117,6 +93,12 @@ std::vector<RecordEntry> ParseRecord(std::string_view content) {
         at = end + 1;
     }
     return out;
+}
+
+std::string RestStartDetails(int minutes, int64_t secondsLeft) {
+    std::string details = std::to_string(minutes);
+    if (secondsLeft > 0) details += " (" + std::to_string(secondsLeft) + " s left)";
+    return details;
 }
 
 std::string NotRunningDetails(double from, double to) { return "from " + RecordTime(from) + " to " + RecordTime(to); }

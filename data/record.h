@@ -63,6 +63,9 @@ std::optional<RecordEntry> ParseRecordLine(std::string_view line);
 // lines are left out.
 std::vector<RecordEntry> ParseRecord(std::string_view content);
 
+// The details of rest-start: the break's minutes, and for a window that
+// came back for what was left of its break, "<minutes> (<seconds> s left)".
+std::string RestStartDetails(int minutes, int64_t secondsLeft);
 // The details of not-running: "from <time> to <time>".
 std::string NotRunningDetails(double from, double to);
 

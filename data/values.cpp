@@ -217,4 +217,31 @@ std::string FormatWeekdays(uint8_t days) {
 
 int WeekdayOf(int64_t day) { return static_cast<int>(((day + 5) % 7 + 7) % 7); }
 
+namespace {
+// Day numbers counted from 1 March of year 0 (where leap days fall last in
+// a year) are this far from those counted from 30 December 1899.
+constexpr int64_t kFromMarch0 = 719468 - 25569;
+} // namespace
+
+CivilDate DateOfDay(int64_t day) {
+    const int64_t z = day + kFromMarch0;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
+}
+
+int64_t DayOfDate(int64_t year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yoe = year - era * 400;
+    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - kFromMarch0;
+}
+
 } // namespace bemo

@@ -65,6 +65,15 @@ std::string FormatWeekdays(uint8_t days);
 // The day of the week of a day number (days since 30 December 1899, a
 // Saturday): 0 Monday ... 6 Sunday.
 int WeekdayOf(int64_t day);
+// The calendar date of a day number (days since 30 December 1899) in the
+// proleptic Gregorian calendar, and the day number of a date.
+struct CivilDate {
+    int64_t year;
+    int month; // 1 ... 12
+    int day;   // 1 ... 31
+};
+CivilDate DateOfDay(int64_t day);
+int64_t DayOfDate(int64_t year, int month, int day);
 // Whether `days` holds the day of the week of the day number `day`.
 inline bool OnWeekday(uint8_t days, int64_t day) { return (days >> WeekdayOf(day) & 1) != 0; }
 

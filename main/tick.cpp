@@ -236,11 +236,8 @@ void SchedulerTick::RestLoop(const TalRec& e) {
             if (starts == kRestStarts) return;
             ++starts;
             end = host_.RestClockMs() + length;
-            data_.Record().WriteAt(host_.Now(), event::kRestStart, std::to_string(e.irmts));
-        } else {
-            data_.Record().WriteAt(host_.Now(), event::kRestStart, std::to_string(e.irmts) + " (" + std::to_string(secondsLeft) +
-                                                        " s left)");
         }
+        data_.Record().WriteAt(host_.Now(), event::kRestStart, RestStartDetails(e.irmts, secondsLeft));
         // A value left from an earlier exchange is never taken for this
         // window's answer: a window that is refused or killed leaves 0 or 2.
         data_.WriteSlot(slot::kClear);

@@ -65,21 +65,6 @@ HICON LoadTrayIcon(HINSTANCE inst, int id, SIZE size) {
         LoadImageW(inst, MAKEINTRESOURCEW(id), IMAGE_ICON, size.cx, size.cy, LR_DEFAULTCOLOR));
 }
 
-// The system's menu font made for `dpi`. SystemParametersInfoForDpi came
-// with Windows 10 (1607); before it, the system's metrics hold for the
-// system DPI and the font's height is scaled from there.
-HFONT CreateMenuFont(UINT dpi) {
-    using ForDpi = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
-    static const auto forDpi = reinterpret_cast<ForDpi>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
-    NONCLIENTMETRICSW ncm{};
-    ncm.cbSize = sizeof ncm;
-    if (forDpi && forDpi(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0, dpi)) return CreateFontIndirectW(&ncm.lfMenuFont);
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) return nullptr;
-    ncm.lfMenuFont.lfHeight = MulDiv(ncm.lfMenuFont.lfHeight, static_cast<int>(dpi), static_cast<int>(ui::SystemDpi()));
-    return CreateFontIndirectW(&ncm.lfMenuFont);
-}
-
 } // namespace
 
 Tfm_main::Tfm_main(AppContext& ctx)
@@ -165,7 +150,7 @@ void Tfm_main::BuildMenu() {
 }
 
 HFONT Tfm_main::MenuFont() {
-    if (!menuFont_) menuFont_.Reset(CreateMenuFont(menuDpi_));
+    if (!menuFont_) menuFont_.Reset(ui::CreateMenuFont(menuDpi_));
     return menuFont_ ? menuFont_.Get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/values.h"
 #include "launcher/cmdlines.h"
 
 namespace bemo {
@@ -13,20 +14,6 @@ std::string TwoDigits(int64_t n) {
     return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
 }
 
-// Month and day of a day number (days since 30 December 1899).
-std::pair<int, int> MonthDay(int64_t day) {
-    // Days since 1 March of year 0 of the proleptic Gregorian calendar.
-    const int64_t z = day - 25569 + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {m, d};
-}
-
 } // namespace
 
 std::string PausedTip(double now, double resume) {
@@ -35,8 +22,8 @@ std::string PausedTip(double now, double resume) {
     const int64_t day = minute / 1440;
     std::string tip = std::string(kTrayTip) + " - 暂停至 ";
     if (day != static_cast<int64_t>(std::floor(now))) {
-        const auto [m, d] = MonthDay(day);
-        tip += std::to_string(m) + "月" + std::to_string(d) + "日 ";
+        const CivilDate date = DateOfDay(day);
+        tip += std::to_string(date.month) + "月" + std::to_string(date.day) + "日 ";
     }
     return tip + TwoDigits(minute % 1440 / 60) + ":" + TwoDigits(minute % 60);
 }

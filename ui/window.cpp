@@ -20,6 +20,7 @@ struct DpiFunctions {
     UINT(WINAPI* forWindow)(HWND) = nullptr;
     BOOL(WINAPI* adjustForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
     int(WINAPI* metricForDpi)(int, UINT) = nullptr;
+    BOOL(WINAPI* parametersForDpi)(UINT, UINT, PVOID, UINT, UINT) = nullptr;
 };
 
 template <typename F>
@@ -34,6 +35,7 @@ const DpiFunctions& DpiApi() {
         Find(d.forWindow, user32, "GetDpiForWindow");
         Find(d.adjustForDpi, user32, "AdjustWindowRectExForDpi");
         Find(d.metricForDpi, user32, "GetSystemMetricsForDpi");
+        Find(d.parametersForDpi, user32, "SystemParametersInfoForDpi");
         return d;
     }();
     return f;
@@ -86,6 +88,16 @@ int Scale(int designPx, UINT dpi) { return ScaleToDpi(designPx, dpi); }
 int SystemMetric(int index, UINT dpi) {
     if (const auto fn = DpiApi().metricForDpi) return fn(index, dpi);
     return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+}
+
+HFONT CreateMenuFont(UINT dpi) {
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof ncm;
+    if (const auto fn = DpiApi().parametersForDpi; fn && fn(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0, dpi))
+        return CreateFontIndirectW(&ncm.lfMenuFont);
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) return nullptr;
+    ncm.lfMenuFont.lfHeight = MulDiv(ncm.lfMenuFont.lfHeight, static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+    return CreateFontIndirectW(&ncm.lfMenuFont);
 }
 
 Extent FrameSize(DWORD style, DWORD exStyle, UINT dpi) {

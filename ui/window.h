@@ -29,6 +29,9 @@ UINT MonitorDpi(HMONITOR monitor);
 int Scale(int designPx, UINT dpi);
 // GetSystemMetrics for a DPI (icon sizes, scroll bar width).
 int SystemMetric(int index, UINT dpi);
+// The system's menu font made for a DPI (where the system cannot say, its
+// font for the system DPI, scaled); null when there is none.
+HFONT CreateMenuFont(UINT dpi);
 // What the caption and borders of a window of these styles add to its
 // client area at `dpi`.
 Extent FrameSize(DWORD style, DWORD exStyle, UINT dpi);

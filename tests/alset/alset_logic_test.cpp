@@ -1228,7 +1228,9 @@ TEST(AlsetElevatedSave, EveryOtherEndSaysWhyKeepsTheChangesAndTheButton) {
         EXPECT_EQ(d.view.rows.size(), 4u);
         EXPECT_TRUE(d.system.temps.empty()) << "the temporary file stayed";
         EXPECT_NE(d.elevatedRecord.current.find(c.recorded), std::string::npos) << d.elevatedRecord.current;
-        if (!*c.recorded) EXPECT_EQ(d.elevatedRecord.current, "");
+        if (!*c.recorded) {
+            EXPECT_EQ(d.elevatedRecord.current, "");
+        }
     }
 }
 

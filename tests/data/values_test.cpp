@@ -120,5 +120,27 @@ TEST(ValuesTest, UpperAsciiLeavesOtherBytes) {
     EXPECT_EQ(UpperAscii("ä休z"), "ä休Z");
 }
 
+TEST(ValuesTest, CalendarDatesOfDayNumbers) {
+    struct Case {
+        int64_t day;
+        CivilDate date;
+    } cases[] = {
+        {0, {1899, 12, 30}},  {2, {1900, 1, 1}},    {60, {1900, 2, 28}},   {61, {1900, 3, 1}}, // 1900 has no 29 February
+        {25569, {1970, 1, 1}}, {36585, {2000, 2, 29}}, {45351, {2024, 2, 29}}, {46369, {2026, 12, 13}},
+        {-1, {1899, 12, 29}},
+    };
+    for (const Case& c : cases) {
+        const CivilDate d = DateOfDay(c.day);
+        EXPECT_EQ(d.year, c.date.year) << c.day;
+        EXPECT_EQ(d.month, c.date.month) << c.day;
+        EXPECT_EQ(d.day, c.date.day) << c.day;
+        EXPECT_EQ(DayOfDate(c.date.year, c.date.month, c.date.day), c.day);
+    }
+    for (int64_t day = -800; day < 80000; day += 7) {
+        const CivilDate d = DateOfDay(day);
+        EXPECT_EQ(DayOfDate(d.year, d.month, d.day), day);
+    }
+}
+
 } // namespace
 } // namespace bemo

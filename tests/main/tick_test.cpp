@@ -411,9 +411,11 @@ TEST(SchedulerTick, ABreakEndsEarlyOnlyByItsPassword) {
         sim.RunUntil(Hms(10, 30));
         EXPECT_EQ(sim.Log(), c.log);
         EXPECT_TRUE(sim.restResults.empty());
-        for (const Event& e : sim.events)
-            if (e.what == "rest r 180")
+        for (const Event& e : sim.events) {
+            if (e.what == "rest r 180") {
                 EXPECT_EQ(e.line, "\"C:\\Program Files\\青禾\\bemo.exe\" rest 5 \"r\" \"0\" \"D:\\music\\end.mp3\" 180");
+            }
+        }
     }
 }
 
